@@ -1,0 +1,25 @@
+// displaysettings.h: the display's size and its mode switch, over XRandR on X11.
+#pragma once
+
+#include "devmode.h"
+
+#include <cstdint>
+
+struct TDisplaySize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The primary screen's size at the moment of the call: on X11 the X server's answer,
+// not a value cached until the change events arrive; elsewhere Qt's primary screen.
+TDisplaySize PrimaryScreenSize();
+
+constexpr std::int32_t DISP_CHANGE_SUCCESSFUL = 0;
+constexpr std::int32_t DISP_CHANGE_FAILED = -1;
+constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
+
+// Switches the primary output to a mode of the width and height that the record asks
+// for, leaving depth and refresh to the system. A switch that the server refuses or
+// that no mode fits leaves the display as it was. Without an X11 display every switch
+// is refused. Flags 0: the change is not stored anywhere.
+std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags);

@@ -1,0 +1,18 @@
+// picture.h: the decoders of the pictures that the window descriptions carry.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Baseline JPEG through libjpeg, at full size, as Format_RGB32. A null image on any
+// error, including a truncated file.
+QImage DecodeJpeg(const QByteArray &data);
+
+// The first frame of a GIF through giflib, as Format_ARGB32 with the pixels of the
+// transparent index fully transparent. A null image on any error.
+QImage DecodeGif(const QByteArray &data);
+
+// A picture of the program's resources, chosen by its extension (.jpg, .gif). A picture
+// that does not decode ends the program with a message: it is never shown blank.
+QImage LoadPicture(const QString &resourcePath);

@@ -1,0 +1,14 @@
+// onebased.h: a fixed table indexed from 1, as slots and cells are numbered.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+template <typename T, int N>
+struct OneBased {
+    std::array<T, N> items {};
+
+    static constexpr int size() { return N; }
+    constexpr T &operator[](int i) { return items[std::size_t(i - 1)]; }
+    constexpr const T &operator[](int i) const { return items[std::size_t(i - 1)]; }
+};

@@ -1,0 +1,49 @@
+#!/bin/sh
+# install-deps.sh: installs the Debian packages that building, running and testing need.
+# Fast when everything is there already: it only asks dpkg.
+set -e
+
+PACKAGES="
+cmake
+ninja-build
+g++
+pkg-config
+qt6-base-dev
+libgtest-dev
+libx11-dev
+libxrandr-dev
+libjpeg62-turbo-dev
+libgif-dev
+libgl-dev
+fonts-liberation
+fonts-dejavu-core
+xvfb
+xserver-xorg-core
+xserver-xorg-video-dummy
+x11-xserver-utils
+x11-xkb-utils
+x11-utils
+xauth
+xdotool
+imagemagick
+python3
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing missing packages:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,10 @@
+// setdisplaymode.cpp: hands the display-mode request to the display settings.
+#include "setdisplaymode.h"
+
+#include "displaysettings.h"
+
+void SetDisplayMode(std::uint16_t width, std::uint16_t height)
+{
+    const TDevModeA mode = BuildDisplayModeRequest(width, height);
+    ChangeDisplaySettingsA(&mode, 0);
+}
