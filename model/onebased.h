@@ -1,12 +1,11 @@
 // onebased.h: a fixed table indexed from 1, as slots and cells are numbered.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 
 template <typename T, int N>
 struct OneBased {
-    std::array<T, N> items {};
+    T items[N] {};
 
     static constexpr int size() { return N; }
     constexpr T &operator[](int i) { return items[std::size_t(i - 1)]; }

@@ -1,0 +1,139 @@
+// application.cpp: the application object, the screen object and the signals that close the
+// main form.
+#include "application.h"
+
+#include "displaysettings.h"
+#include "form.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+TApplication *Application = nullptr;
+TScreen *Screen = nullptr;
+
+namespace {
+
+TScreen TheScreen;
+int SignalPipe[2] = { -1, -1 };
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(SignalPipe[1], &byte, 1);
+}
+
+// Positions, sizes and font heights are pixels at 96 per inch: the desktop's scale
+// factor or font density must not stretch the window beyond the screen.
+void UsePixelLayout()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("QT_FONT_DPI", "96");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    qunsetenv("QT_USE_PHYSICAL_DPI");
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+{
+    Application = this;
+    Screen = &TheScreen;
+    UsePixelLayout();
+    m_qt = std::make_unique<QApplication>(argc, argv);
+    // One look on every desktop: the windows are laid out to the pixel.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    // The run ends when the main form closes, not when its last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program's main icon, as the task bar shows it.
+    Icon = QIcon(QStringLiteral(":/pictures/icon.ico"));
+    QApplication::setWindowIcon(Icon);
+    InstallSignalHandlers();
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    delete m_signalNotifier;
+    m_qt.reset();
+    Application = nullptr;
+}
+
+void TApplication::InstallSignalHandlers()
+{
+    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_signalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_signalNotifier, &QSocketNotifier::activated, [this] {
+        char byte;
+        while (read(SignalPipe[0], &byte, 1) == 1) { }
+        // A close request from outside: the main form closes the normal way, so the
+        // display is restored when it is destroyed.
+        if (m_mainForm)
+            m_mainForm->Close();
+        else
+            Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : { SIGTERM, SIGINT, SIGHUP })
+        sigaction(sig, &action, nullptr);
+}
+
+void TApplication::Adopt(TForm *form)
+{
+    m_forms.push_back(form);
+    form->DoCreate();
+    if (!m_mainForm)
+        m_mainForm = form;
+    // The form's window exists from now on, hidden, with its stay-on-top standing.
+    form->winId();
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm) {
+        m_mainForm->Show();
+        // Without a window manager nothing else hands the new window the keyboard.
+        m_mainForm->activateWindow();
+    }
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!m_forms.empty()) {
+        TForm *form = m_forms.back();
+        m_forms.pop_back();
+        form->DoDestroy();
+        if (form == m_activeForm)
+            m_activeForm = nullptr;
+        if (form == m_mainForm)
+            m_mainForm = nullptr;
+        delete form;
+    }
+}
+
+int TScreen::Width() const
+{
+    return PrimaryScreenSize().Width;
+}
+
+int TScreen::Height() const
+{
+    return PrimaryScreenSize().Height;
+}

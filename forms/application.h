@@ -1,0 +1,62 @@
+// application.h: the application object that owns the forms and runs the message loop,
+// and the screen object that reports the display's size.
+#pragma once
+
+#include <QIcon>
+
+#include <memory>
+#include <vector>
+
+class QApplication;
+class QSocketNotifier;
+class TForm;
+
+class TApplication {
+public:
+    // Lays the windows out in pixels at 96 per inch whatever the desktop's scale, and
+    // turns SIGTERM, SIGINT and SIGHUP into a close of the main form.
+    TApplication(int &argc, char **argv);
+    // Destroys the forms, the last created first, each hidden before its OnDestroy.
+    ~TApplication();
+
+    void Initialize() { }
+    template <typename T>
+    void CreateForm(T *&reference)
+    {
+        T *form = new T();
+        reference = form;
+        Adopt(form);
+    }
+    // Shows the main form and handles events until Terminate.
+    void Run();
+    void Terminate();
+    // Destroys every form, the last created first; the destructor does the same.
+    void DestroyForms();
+
+    TForm *MainForm() const { return m_mainForm; }
+    // The form that the application records as focused, which decides whether a form's
+    // activation is a new one.
+    TForm *ActiveForm() const { return m_activeForm; }
+    void SetActiveForm(TForm *form) { m_activeForm = form; }
+    QIcon Icon;
+
+private:
+    void Adopt(TForm *form);
+    void InstallSignalHandlers();
+
+    std::unique_ptr<QApplication> m_qt;
+    std::vector<TForm *> m_forms;
+    TForm *m_mainForm = nullptr;
+    TForm *m_activeForm = nullptr;
+    QSocketNotifier *m_signalNotifier = nullptr;
+};
+
+class TScreen {
+public:
+    // Read afresh at every call, so that a display switch shows at once.
+    int Width() const;
+    int Height() const;
+};
+
+extern TApplication *Application;
+extern TScreen *Screen;

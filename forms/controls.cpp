@@ -1,0 +1,335 @@
+// controls.cpp: painting and input of the form library's controls.
+#include "controls.h"
+
+#include "form.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+
+QFont MakeFont(const TFontDescription &font)
+{
+    QFont f(QString::fromUtf8(font.Name));
+    f.setPixelSize(font.Height);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    return f;
+}
+
+QColor ToQColor(TColor color)
+{
+    if (!IsSystemColor(color))
+        return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clWindow:
+        return palette.color(QPalette::Base);
+    case clWindowText:
+        return palette.color(QPalette::Text);
+    default:
+        return palette.color(QPalette::Window);
+    }
+}
+
+std::optional<std::uint8_t> TypedChar(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int key = event->key();
+    if (mods & Qt::AltModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_Backspace:
+        return std::uint8_t(mods & Qt::ControlModifier ? 127 : 8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return std::uint8_t(13);
+    case Qt::Key_Escape:
+        return std::uint8_t(27);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (mods & Qt::ControlModifier) {
+        // Ctrl with a letter types a control character, whatever the keyboard layout.
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return std::uint8_t(key - Qt::Key_A + 1);
+        if (!text.isEmpty() && text[0].unicode() < 0x20)
+            return std::uint8_t(text[0].unicode());
+        if (!text.isEmpty() && text[0].isLetter())
+            return std::uint8_t(0x1A);
+        return std::nullopt;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    const char16_t ch = text[0].unicode();
+    if (ch < 0x20 || ch == 0x7F)
+        return std::nullopt;
+    // A character that the code page lacks arrives as a question mark.
+    return cp1251::FromUnicode(ch).value_or(std::uint8_t('?'));
+}
+
+TGraphicControl::TGraphicControl(TForm *parent)
+    : m_parent(parent)
+{
+}
+
+QRect TGraphicControl::BoundsRect() const
+{
+    return QRect(m_left, m_top, m_width, m_height);
+}
+
+void TGraphicControl::Invalidate()
+{
+    if (m_parent && m_visible)
+        m_parent->update(BoundsRect());
+}
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height)
+{
+    if (left == m_left && top == m_top && width == m_width && height == m_height)
+        return;
+    Invalidate();
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    Invalidate();
+}
+
+void TGraphicControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    if (m_parent)
+        m_parent->update(BoundsRect());
+    m_visible = visible;
+}
+
+void TGraphicControl::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    Invalidate();
+}
+
+void TShape::Paint(QPainter &painter)
+{
+    QRect r = BoundsRect();
+    if (Align == alClient && m_parent)
+        r = m_parent->rect();
+    painter.fillRect(r, Qt::white);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    // The outline lies on the outermost pixels: (0, 0) to (width - 1, height - 1).
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void TImage::SetPicture(const QImage &picture)
+{
+    m_picture = picture;
+    if (AutoSize && !picture.isNull())
+        SetBounds(m_left, m_top, picture.width(), picture.height());
+    Invalidate();
+}
+
+void TImage::Paint(QPainter &painter)
+{
+    if (m_picture.isNull())
+        return;
+    if (Transparent) {
+        painter.drawImage(m_left, m_top, m_picture);
+    } else {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+TLabel::TLabel(TForm *parent, const TFontDescription &font)
+    : TGraphicControl(parent)
+    , m_font(MakeFont(font))
+    , m_fontColor(ToQColor(font.Color))
+{
+}
+
+int TLabel::TextFlags() const
+{
+    int flags = Qt::AlignTop | Qt::TextShowMnemonic;
+    flags |= Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return flags;
+}
+
+void TLabel::SetCaption(const std::string &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!AutoSize)
+        return;
+    // An auto-sized label takes the size of its text as one line; its left and top stay.
+    const QFontMetrics metrics(Font());
+    const QString text = QString::fromStdU16String(cp1251::Decode(m_caption));
+    const QRect r = metrics.boundingRect(QRect(0, 0, 0, 0), TextFlags() & ~Qt::TextWordWrap, text);
+    SetBounds(m_left, m_top, r.width(), text.isEmpty() ? metrics.height() : r.height());
+}
+
+void TLabel::Paint(QPainter &painter)
+{
+    const QString text = QString::fromStdU16String(cp1251::Decode(m_caption));
+    if (text.isEmpty())
+        return;
+    const QRect r = BoundsRect();
+    if (!Transparent && m_parent)
+        painter.fillRect(r, ToQColor(m_parent->Color()));
+    painter.setFont(Font());
+    if (!m_enabled) {
+        // Engraved: the highlight one pixel down and right, the shadow in place.
+        const QPalette palette = QApplication::palette();
+        painter.setPen(palette.color(QPalette::Light));
+        painter.drawText(r.translated(1, 1), TextFlags(), text);
+        painter.setPen(palette.color(QPalette::Dark));
+        painter.drawText(r, TextFlags(), text);
+        return;
+    }
+    painter.setPen(m_fontColor);
+    painter.drawText(r, TextFlags(), text);
+}
+
+char DispatchKeyPress(TForm *form, TComponent *control, const TKeyPressEvent &handler, char key)
+{
+    if (form)
+        form->PreviewKeyPress(key);
+    if (key != 0 && handler)
+        handler(control, key);
+    return key;
+}
+
+TEdit::TEdit(TForm *parent)
+    : QLineEdit(parent)
+    , m_form(parent)
+{
+    setFrame(false);
+    setTextMargins(1, 1, 1, 1);
+    setFocusPolicy(Qt::StrongFocus);
+    SetColor(clWindow);
+}
+
+void TEdit::SetColor(TColor color)
+{
+    m_color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(color));
+    setPalette(p);
+}
+
+void TEdit::SetFontDescription(const TFontDescription &font)
+{
+    setFont(MakeFont(font));
+    // A flat edit box is as high as its font's text plus 6 pixels, whatever was asked.
+    resize(width(), QFontMetrics(this->font()).height() + 6);
+}
+
+void TEdit::SetBounds(int left, int top, int width, int height)
+{
+    Q_UNUSED(height);
+    setGeometry(left, top, width, QFontMetrics(font()).height() + 6);
+}
+
+std::string TEdit::Text() const
+{
+    const QString t = text();
+    std::string bytes;
+    for (QChar ch : t)
+        bytes.push_back(char(cp1251::FromUnicode(ch.unicode()).value_or(std::uint8_t('?'))));
+    return bytes;
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    const auto typed = TypedChar(event);
+    if (!typed) {
+        // Keys that type nothing keep the edit box's ordinary editing.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const char key = DispatchKeyPress(m_form, this, OnKeyPress, char(*typed));
+    // What is left of the character is entered into this edit box, even when a handler
+    // has moved the focus elsewhere meanwhile.
+    const auto byte = std::uint8_t(key);
+    if (byte == 8)
+        backspace();
+    else if (byte >= 0x20 && byte != 0x7F)
+        insert(QString(QChar(cp1251::ToUnicode(byte))));
+}
+
+void TEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    // A key held down repeats its press only; it is released once.
+    if (!event->isAutoRepeat() && OnKeyUp) {
+        std::uint16_t key = std::uint16_t(event->key());
+        OnKeyUp(this, key, event->modifiers());
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+            && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click && OnClick)
+        OnClick(this);
+}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0, 0, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+TButton::TButton(TForm *parent)
+    : QPushButton(parent)
+    , m_form(parent)
+{
+    setAutoDefault(true);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    const auto typed = TypedChar(event);
+    if (typed)
+        DispatchKeyPress(m_form, this, {}, char(*typed));
+    QPushButton::keyPressEvent(event);
+    // The character has been through the form's preview: it goes no further up.
+    if (typed)
+        event->accept();
+}

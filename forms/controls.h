@@ -1,0 +1,172 @@
+// controls.h: the controls that the windows are made of: shapes, pictures and labels drawn
+// on the form's surface, and edit boxes and buttons with windows of their own.
+#pragma once
+
+#include "colors.h"
+#include "description.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QKeyEvent;
+class QPainter;
+class TForm;
+
+// Anything that can be named in a description and passed to a handler as its Sender.
+class TComponent {
+public:
+    virtual ~TComponent() = default;
+
+    std::string Name;
+    std::int32_t Tag = 0;
+};
+
+using TNotifyEvent = std::function<void(TComponent *Sender)>;
+// Key is one byte of code page 1251; a handler that sets it to 0 cancels the character.
+using TKeyPressEvent = std::function<void(TComponent *Sender, char &Key)>;
+using TKeyEvent = std::function<void(TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift)>;
+
+QFont MakeFont(const TFontDescription &font);
+QColor ToQColor(TColor color);
+
+// The character that a key press types, as the form library hands it to key-press
+// handlers: Backspace 8, Enter 13, Esc 27, Ctrl with a letter 1 to 26, a printable
+// character as its code-page byte ('?' when the code page lacks it). Keys that type
+// nothing (arrows, Delete, Tab, modifiers, function keys) give nothing.
+std::optional<std::uint8_t> TypedChar(const QKeyEvent *event);
+
+// A control without a window of its own: the form paints it in description order.
+class TGraphicControl : public TComponent {
+public:
+    explicit TGraphicControl(TForm *parent);
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Visible() const { return m_visible; }
+    bool Enabled() const { return m_enabled; }
+    void SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
+    void SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
+    void SetBounds(int left, int top, int width, int height);
+    void SetVisible(bool visible);
+    void SetEnabled(bool enabled);
+    QRect BoundsRect() const;
+
+    virtual void Paint(QPainter &painter) = 0;
+
+protected:
+    void Invalidate();
+
+    TForm *m_parent;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_visible = true;
+    bool m_enabled = true;
+};
+
+// A white rectangle with a 1-pixel black outline; with alClient it fills the form.
+class TShape : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+    TAlign Align = alNone;
+    void Paint(QPainter &painter) override;
+};
+
+// A picture at its natural size; a transparent one leaves its transparent colour out.
+class TImage : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+    bool AutoSize = false;
+    bool Transparent = false;
+    void SetPicture(const QImage &picture);
+    const QImage &Picture() const { return m_picture; }
+    void Paint(QPainter &painter) override;
+
+private:
+    QImage m_picture;
+};
+
+class TLabel : public TGraphicControl {
+public:
+    TLabel(TForm *parent, const TFontDescription &font);
+
+    bool AutoSize = true;
+    bool Transparent = false;
+    bool WordWrap = false;
+    TAlignment Alignment = taLeftJustify;
+
+    const std::string &Caption() const { return m_caption; }
+    void SetCaption(const std::string &caption);
+    const QFont &Font() const { return m_font; }
+    QColor FontColor() const { return m_fontColor; }
+    void AdjustBounds();
+    void Paint(QPainter &painter) override;
+
+private:
+    int TextFlags() const;
+
+    std::string m_caption; // code page 1251
+    QFont m_font;
+    QColor m_fontColor;
+};
+
+// Shared by the controls with a window: a typed character goes to the form's key
+// preview first, then to the control's own handler; the returned key is what remains.
+char DispatchKeyPress(TForm *form, TComponent *control, const TKeyPressEvent &handler, char key);
+
+// A single-line edit box with a flat 1-pixel border. Its height follows its font: the
+// text height plus 6, as a flat edit box takes it.
+class TEdit : public QLineEdit, public TComponent {
+public:
+    explicit TEdit(TForm *parent);
+
+    TNotifyEvent OnClick;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    void SetFontDescription(const TFontDescription &font);
+    void SetBounds(int left, int top, int width, int height);
+    void Clear() { clear(); }
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    std::string Text() const; // code page 1251
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TForm *m_form;
+    TColor m_color = clWindow;
+    bool m_pressed = false;
+};
+
+// A push button. Enter clicks it when the key goes down, the blank when it comes up.
+class TButton : public QPushButton, public TComponent {
+public:
+    explicit TButton(TForm *parent);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    TForm *m_form;
+};

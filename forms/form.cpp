@@ -1,0 +1,326 @@
+// form.cpp: building a form from its description, painting its drawn controls, activation,
+// closing and the modal loop.
+#include "form.h"
+
+#include "application.h"
+#include "picture.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+TForm::TForm()
+    : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::LoadDescription(const TFormDescription &d)
+{
+    m_description = &d;
+    Name = d.Name;
+    m_color = d.Color;
+    m_font = d.Font;
+    Position = d.Position;
+    KeyPreview = d.KeyPreview;
+
+    Qt::WindowFlags flags = Qt::Window;
+    if (d.BorderStyle == bsNone)
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    else if (d.BorderStyle == bsToolWindow)
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    m_topmost = d.FormStyle == fsStayOnTop;
+    if (m_topmost)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    SetCaption(d.Caption.str());
+    setFont(MakeFont(d.Font));
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
+    if (d.BorderStyle == bsToolWindow)
+        setFixedSize(d.ClientWidth, d.ClientHeight);
+    if (d.Icon)
+        setWindowIcon(QIcon(QString::fromUtf8(d.Icon)));
+
+    // Windowed controls take the tab order of their TabOrder, then their creation.
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    for (const TControlDescription &c : d.Controls) {
+        TComponent *component = nullptr;
+        switch (c.Kind) {
+        case TControlKind::Shape: {
+            auto shape = std::make_unique<TShape>(this);
+            shape->Align = c.Align;
+            shape->SetBounds(c.Left, c.Top, c.Width, c.Height);
+            component = shape.get();
+            m_graphicControls.push_back(std::move(shape));
+            break;
+        }
+        case TControlKind::Image: {
+            auto image = std::make_unique<TImage>(this);
+            image->AutoSize = c.AutoSize;
+            image->Transparent = c.Transparent;
+            image->SetBounds(c.Left, c.Top, c.Width, c.Height);
+            if (c.Picture)
+                image->SetPicture(LoadPicture(QString::fromUtf8(c.Picture)));
+            component = image.get();
+            m_graphicControls.push_back(std::move(image));
+            break;
+        }
+        case TControlKind::Label: {
+            auto label = std::make_unique<TLabel>(this, c.Font);
+            label->AutoSize = c.AutoSize;
+            label->Transparent = c.Transparent;
+            label->WordWrap = c.WordWrap;
+            label->Alignment = c.Alignment;
+            label->SetBounds(c.Left, c.Top, c.Width, c.Height);
+            label->SetCaption(c.Caption.str());
+            component = label.get();
+            m_graphicControls.push_back(std::move(label));
+            break;
+        }
+        case TControlKind::Button: {
+            auto *button = new TButton(this);
+            button->setFont(MakeFont(c.Font));
+            button->setText(QString::fromStdU16String(cp1251::Decode(c.Caption.view())));
+            button->setGeometry(c.Left, c.Top, c.Width, c.Height);
+            if (c.OnClick)
+                button->OnClick = NotifyHandler(c.OnClick);
+            tabOrder.emplace_back(c.TabOrder, button);
+            component = button;
+            break;
+        }
+        case TControlKind::Manifest:
+            // Stands for the visual-style manifest of the platform's build: nothing to show.
+            break;
+        }
+        if (!component)
+            continue;
+        component->Name = c.Name;
+        m_components[c.Name] = component;
+        if (auto *graphic = dynamic_cast<TGraphicControl *>(component)) {
+            graphic->SetEnabled(c.Enabled);
+            graphic->SetVisible(c.Visible);
+        } else if (auto *widget = dynamic_cast<QWidget *>(component)) {
+            widget->setEnabled(c.Enabled);
+            widget->setVisible(c.Visible);
+        }
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    if (d.OnActivate)
+        OnActivate = NotifyHandler(d.OnActivate);
+    if (d.OnCreate)
+        OnCreate = NotifyHandler(d.OnCreate);
+    if (d.OnDestroy)
+        OnDestroy = NotifyHandler(d.OnDestroy);
+    if (d.OnKeyPress)
+        OnKeyPress = KeyPressHandler(d.OnKeyPress);
+}
+
+TNotifyEvent TForm::NotifyHandler(std::string_view)
+{
+    return {};
+}
+
+TKeyPressEvent TForm::KeyPressHandler(std::string_view)
+{
+    return {};
+}
+
+void TForm::SetCaption(const std::string &caption)
+{
+    m_caption = caption;
+    setWindowTitle(QString::fromStdU16String(cp1251::Decode(caption)));
+}
+
+std::vector<TGraphicControl *> TForm::GraphicControls() const
+{
+    std::vector<TGraphicControl *> controls;
+    for (const auto &c : m_graphicControls)
+        controls.push_back(c.get());
+    return controls;
+}
+
+TComponent *TForm::FindComponent(const std::string &name) const
+{
+    const auto it = m_components.find(name);
+    return it == m_components.end() ? nullptr : it->second;
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::DoDestroy()
+{
+    hide();
+    if (OnDestroy)
+        OnDestroy(this);
+}
+
+void TForm::PlaceOnScreen()
+{
+    if (Position != poScreenCenter)
+        return;
+    // Centred by the window's outer size, the frame included; never above or left of
+    // the screen's corner.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int outerWidth = width() + frame.left() + frame.right();
+    const int outerHeight = height() + frame.top() + frame.bottom();
+    const int left = std::max(0, (Screen->Width() - outerWidth) / 2);
+    const int top = std::max(0, (Screen->Height() - outerHeight) / 2);
+    move(left, top);
+    // Placed once: later showings keep wherever the window was last.
+    Position = poDesigned;
+}
+
+void TForm::Show()
+{
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        PlaceOnScreen();
+    }
+    show();
+}
+
+void TForm::SetTopmost(bool topmost)
+{
+    QWindow *window = windowHandle();
+    if (!window || !m_topmost)
+        return;
+    // Changed on the native window, which keeps it mapped; changing the widget's own
+    // flags would hide and re-create it.
+    window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+void TForm::PreviewKeyPress(char &Key)
+{
+    if (KeyPreview && OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TForm::Close()
+{
+    if (m_modalLoop) {
+        m_modalResult = mrCancel;
+        m_modalLoop->exit(m_modalResult);
+    } else if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        hide();
+    }
+}
+
+int TForm::ShowModal()
+{
+    TForm *mainForm = Application ? Application->MainForm() : nullptr;
+    TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+
+    if (mainForm && mainForm != this)
+        mainForm->SetTopmost(false);
+    // Application-modal: every other window keeps its look but takes no input.
+    setWindowModality(Qt::ApplicationModal);
+    if (mainForm && mainForm != this && windowHandle())
+        windowHandle()->setTransientParent(mainForm->windowHandle());
+    Show();
+    raise();
+    activateWindow();
+    FocusFirstControl();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = mrNone;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+
+    // The form that was active before is recorded again before anything can hand it the
+    // focus back, so its return is no new activation.
+    if (Application)
+        Application->SetActiveForm(activeBefore);
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (mainForm && mainForm != this)
+        mainForm->SetTopmost(true);
+    if (activeBefore) {
+        activeBefore->activateWindow();
+        if (focusBefore && focusBefore->window() == activeBefore)
+            focusBefore->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return m_modalResult;
+}
+
+void TForm::FocusFirstControl()
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TForm::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && Application) {
+        if (Application->ActiveForm() != this) {
+            Application->SetActiveForm(this);
+            if (OnActivate)
+                OnActivate(this);
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TForm::paintEvent(QPaintEvent *e)
+{
+    QPainter painter(this);
+    painter.setClipRegion(e->region());
+    painter.fillRect(rect(), ToQColor(m_color));
+    for (const auto &control : m_graphicControls) {
+        if (!control->Visible())
+            continue;
+        const QRect bounds = control->BoundsRect();
+        if (!e->region().intersects(bounds))
+            continue;
+        painter.save();
+        painter.setClipRect(bounds, Qt::IntersectClip);
+        control->Paint(painter);
+        painter.restore();
+    }
+}
+
+void TForm::keyPressEvent(QKeyEvent *e)
+{
+    // Keys that reach the form itself, with no control focused, still pass the preview.
+    if (const auto ch = TypedChar(e)) {
+        char key = char(*ch);
+        PreviewKeyPress(key);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm::closeEvent(QCloseEvent *e)
+{
+    // A close request from outside: the window manager's close box, Alt+F4, or the task
+    // bar. It is never refused; a modal form leaves its loop and is hidden by it.
+    if (m_modalLoop) {
+        e->ignore();
+        Close();
+        return;
+    }
+    e->accept();
+    Close();
+}

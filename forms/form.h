@@ -1,0 +1,93 @@
+// form.h: a top-level window built from its description, with the form library's events,
+// key preview, closing and modal showing.
+#pragma once
+
+#include "controls.h"
+#include "description.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEventLoop;
+
+constexpr int mrNone = 0;
+constexpr int mrCancel = 2;
+
+class TForm : public QWidget, public TComponent {
+public:
+    TForm();
+    ~TForm() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TKeyPressEvent OnKeyPress;
+    bool KeyPreview = false;
+    TPosition Position = poDesigned;
+
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetWidth(int w) { resize(w, height()); }
+    void SetHeight(int h) { resize(width(), h); }
+    void SetCaption(const std::string &caption);
+    std::string Caption() const { return m_caption; }
+    TColor Color() const { return m_color; }
+    const TFontDescription &Font() const { return m_font; }
+    const TFormDescription *Description() const { return m_description; }
+
+    // The main form asks the application to end; a modal form ends its modal loop with
+    // mrCancel; any other form hides.
+    void Close();
+    // Shows the form modally and returns its modal result once it is closed. Meanwhile the
+    // other forms take no input and the main form gives up its stay-on-top place.
+    int ShowModal();
+    // Shows the form, placing it first when it is shown for the first time.
+    void Show();
+    bool IsModal() const { return m_modalLoop != nullptr; }
+
+    // The form's key preview: Key as it leaves the form's own OnKeyPress.
+    void PreviewKeyPress(char &Key);
+
+    void SetTopmost(bool topmost);
+
+    std::vector<TGraphicControl *> GraphicControls() const;
+    TComponent *FindComponent(const std::string &name) const;
+    template <typename T>
+    T *Find(const std::string &name) const { return dynamic_cast<T *>(FindComponent(name)); }
+
+    // Called by the application once the form is built: runs OnCreate.
+    void DoCreate();
+    // Called by the application before it deletes the form: hides it, runs OnDestroy.
+    void DoDestroy();
+
+protected:
+    // Builds the form and its controls. Handler names in the description are resolved
+    // by the two lookups, which a form class answers with its own methods.
+    void LoadDescription(const TFormDescription &description);
+    virtual TNotifyEvent NotifyHandler(std::string_view name);
+    virtual TKeyPressEvent KeyPressHandler(std::string_view name);
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void PlaceOnScreen();
+    void FocusFirstControl();
+
+    const TFormDescription *m_description = nullptr;
+    std::vector<std::unique_ptr<TGraphicControl>> m_graphicControls;
+    std::map<std::string, TComponent *> m_components;
+    std::string m_caption;
+    TColor m_color = clWhite;
+    TFontDescription m_font;
+    bool m_topmost = false;
+    bool m_shownBefore = false;
+    QEventLoop *m_modalLoop = nullptr;
+    int m_modalResult = mrNone;
+};
