@@ -118,9 +118,7 @@ void TGraphicControl::SetEnabled(bool enabled)
 
 void TShape::Paint(QPainter &painter)
 {
-    QRect r = BoundsRect();
-    if (Align == alClient && m_parent)
-        r = m_parent->rect();
+    const QRect r = BoundsRect();
     painter.fillRect(r, Qt::white);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);

@@ -60,6 +60,9 @@ public:
     void SetEnabled(bool enabled);
     QRect BoundsRect() const;
 
+    // alClient: the control fills its form's client area, whatever the form's size.
+    TAlign Align = alNone;
+
     virtual void Paint(QPainter &painter) = 0;
 
 protected:
@@ -79,7 +82,6 @@ class TShape : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
 
-    TAlign Align = alNone;
     void Paint(QPainter &painter) override;
 };
 

@@ -55,7 +55,6 @@ void TForm::LoadDescription(const TFormDescription &d)
         switch (c.Kind) {
         case TControlKind::Shape: {
             auto shape = std::make_unique<TShape>(this);
-            shape->Align = c.Align;
             shape->SetBounds(c.Left, c.Top, c.Width, c.Height);
             component = shape.get();
             m_graphicControls.push_back(std::move(shape));
@@ -104,6 +103,7 @@ void TForm::LoadDescription(const TFormDescription &d)
         component->Name = c.Name;
         m_components[c.Name] = component;
         if (auto *graphic = dynamic_cast<TGraphicControl *>(component)) {
+            graphic->Align = c.Align;
             graphic->SetEnabled(c.Enabled);
             graphic->SetVisible(c.Visible);
         } else if (auto *widget = dynamic_cast<QWidget *>(component)) {
@@ -111,6 +111,7 @@ void TForm::LoadDescription(const TFormDescription &d)
             widget->setVisible(c.Visible);
         }
     }
+    Realign();
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -134,6 +135,18 @@ TNotifyEvent TForm::NotifyHandler(std::string_view)
 TKeyPressEvent TForm::KeyPressHandler(std::string_view)
 {
     return {};
+}
+
+void TForm::SetWidth(int w)
+{
+    resize(w, height());
+    Realign();
+}
+
+void TForm::SetHeight(int h)
+{
+    resize(width(), h);
+    Realign();
 }
 
 void TForm::SetCaption(const std::string &caption)
@@ -299,6 +312,20 @@ void TForm::paintEvent(QPaintEvent *e)
         control->Paint(painter);
         painter.restore();
     }
+}
+
+void TForm::Realign()
+{
+    for (const auto &control : m_graphicControls) {
+        if (control->Align == alClient)
+            control->SetBounds(0, 0, width(), height());
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent *e)
+{
+    Realign();
+    QWidget::resizeEvent(e);
 }
 
 void TForm::keyPressEvent(QKeyEvent *e)

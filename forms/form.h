@@ -31,8 +31,8 @@ public:
 
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetWidth(int w) { resize(w, height()); }
-    void SetHeight(int h) { resize(width(), h); }
+    void SetWidth(int w);
+    void SetHeight(int h);
     void SetCaption(const std::string &caption);
     std::string Caption() const { return m_caption; }
     TColor Color() const { return m_color; }
@@ -73,11 +73,13 @@ protected:
 
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void PlaceOnScreen();
+    void Realign();
     void FocusFirstControl();
 
     const TFormDescription *m_description = nullptr;

@@ -1,0 +1,148 @@
+"""program_life.py: the program's life on real X servers, start to exit, and its display switch."""
+
+import os
+import signal
+import sys
+import time
+
+from xharness import Program, XServer, main
+
+TITLE = "Вестарица"
+START = (1280, 1024)
+SWITCHED = (1024, 768)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+
+
+def expect(what, seen, expected):
+    if seen != expected:
+        raise AssertionError(f"{what}: expected {expected}, got {seen}")
+
+
+def start_and_check_window(program, server, screen, timings=None):
+    """Waits for the window, then checks the screen and that the window covers it but for 2 px."""
+    window = program.find_window(TITLE)
+    if timings is not None:
+        timings["mapped"] = time.monotonic() - program.started
+    expect("screen size while the program runs", server.screen_size(), screen)
+    expected = (2, 2, screen[0] - 4, screen[1] - 4)
+    expect("window geometry (x, y, width, height)", program.wait_geometry(window, expected),
+           expected)
+    return window
+
+
+def end_and_check_restore(program, server, how):
+    code = program.wait_exit()
+    expect(f"exit code after {how}", code, 0)
+    expect(f"screen size after {how}", server.screen_size(), START)
+
+
+def switches_and_restores_on_close_request(crossword, sendclose):
+    with XServer("xorg") as server:
+        expect("screen size before start", server.screen_size(), START)
+        timings = {}
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED, timings)
+            program.request_close(window, sendclose)
+            end_and_check_restore(program, server, "a close request")
+        print(f"window mapped {timings['mapped'] * 1000:.0f} ms after start")
+
+
+def switches_and_restores_on_signal(crossword, name):
+    number = getattr(signal, name)
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            start_and_check_window(program, server, SWITCHED)
+            program.send_signal(number)
+            end_and_check_restore(program, server, name)
+
+
+def refused_switch_keeps_the_screen_and_still_ends_cleanly(crossword, sendclose):
+    with XServer("xvfb", *START) as server:
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, START)
+            program.request_close(window, sendclose)
+            end_and_check_restore(program, server, "a close request")
+
+
+def refused_switch_shows_the_white_shape_beside_the_picture(crossword):
+    with XServer("xvfb", *START) as server:
+        with Program(crossword, server) as program:
+            start_and_check_window(program, server, START)
+            # The background keeps its 1012 x 756 at window 4, 4 (screen 6, 6); right of it and
+            # below it the white shape shows, its black outline on the window's outermost
+            # pixels: screen x 2 and 1277, y 2 and 1021.
+            points = [
+                ("left outline", (2, 600), BLACK),
+                ("top outline right of the picture", (1100, 2), BLACK),
+                ("right outline", (1277, 600), BLACK),
+                ("bottom outline", (1100, 1021), BLACK),
+                ("white inside the right outline", (1276, 600), WHITE),
+                ("white right of the picture", (1200, 300), WHITE),
+                ("white below the picture", (600, 900), WHITE),
+            ]
+            # The first paint may follow the mapping by a few milliseconds; the screen behind
+            # the window is black, so an unpainted window shows no white.
+            deadline = time.monotonic() + 3
+            while True:
+                picture = server.screenshot(os.path.join(server.tmp, "refused.png"))
+                seen = [picture.pixel(*point) for _, point, _ in points]
+                if seen == [colour for _, _, colour in points] or time.monotonic() > deadline:
+                    break
+                time.sleep(0.1)
+            for (name, point, colour), pixel in zip(points, seen):
+                expect(f"pixel {point} ({name})", pixel, colour)
+            program.send_signal(signal.SIGTERM)
+            expect("exit code after SIGTERM", program.wait_exit(), 0)
+
+
+def escape_ends_the_program_and_restores(crossword):
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            if not program.wait_focus(window):
+                raise AssertionError("the window never took the keyboard focus, so Esc cannot "
+                                     f"reach it (focus is on {server.focused_window():#x})")
+            server.key("Escape")
+            end_and_check_restore(program, server, "Esc")
+
+
+def someone_elses_switch_is_undone_to_the_start_size(crossword, sendclose):
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            server.run(["xrandr", "-s", "800x600"])
+            expect("screen size after another client's switch", server.screen_size(), (800, 600))
+            program.request_close(window, sendclose)
+            end_and_check_restore(program, server, "a close request")
+
+
+def backend(server_kind, displaysettings_test):
+    # "switching" cases run on Xorg, "fixed" on Xvfb; "offscreen" runs Qt offscreen while the
+    # Xorg server is in DISPLAY, which the library must leave untouched.
+    kind = {"switching": "xorg", "fixed": "xvfb", "offscreen": "xorg"}[server_kind]
+    with XServer(kind, *START) as server:
+        started = time.monotonic()
+        result = server.run([displaysettings_test, server_kind], check=False, timeout=30)
+        elapsed = time.monotonic() - started
+        sys.stdout.write(result.stdout + result.stderr)
+        expect("displaysettings_test exit code", result.returncode, 0)
+        expect("screen size after the backend test", server.screen_size(), START)
+        print(f"backend cases took {elapsed * 1000:.0f} ms in all")
+
+
+CASES = {
+    "switches_and_restores_on_close_request": switches_and_restores_on_close_request,
+    "switches_and_restores_on_signal": switches_and_restores_on_signal,
+    "refused_switch_keeps_the_screen_and_still_ends_cleanly":
+        refused_switch_keeps_the_screen_and_still_ends_cleanly,
+    "refused_switch_shows_the_white_shape_beside_the_picture":
+        refused_switch_shows_the_white_shape_beside_the_picture,
+    "escape_ends_the_program_and_restores": escape_ends_the_program_and_restores,
+    "someone_elses_switch_is_undone_to_the_start_size":
+        someone_elses_switch_is_undone_to_the_start_size,
+    "backend": backend,
+}
+
+if __name__ == "__main__":
+    sys.exit(main(CASES))
