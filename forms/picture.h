@@ -13,6 +13,7 @@ QImage DecodeJpeg(const QByteArray &data);
 // transparent index fully transparent. A null image on any error.
 QImage DecodeGif(const QByteArray &data);
 
-// A picture of the program's resources, chosen by its extension (.jpg, .gif). A picture
+// A picture of the program's resources (":/pictures/NAME", or NAME alone), decoded by the
+// decoder its extension names (.jpg, .gif; the icon, .ico, through Qt's own reader). A picture
 // that does not decode ends the program with a message: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);

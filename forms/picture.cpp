@@ -1,0 +1,178 @@
+// picture.cpp: JPEG and GIF decoding through libjpeg and giflib, and the loading of resources.
+#include "picture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg reports errors through error_exit, which by default ends the process, and damaged data
+// (a truncated file among it) only through warnings while it fills in grey. Both jump back to the
+// decoder here, so a damaged picture is refused rather than shown half drawn.
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
+}
+
+void jpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    // Level -1 is a warning about the data; higher levels are trace messages.
+    if (level < 0)
+        std::longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1);
+}
+
+void jpegOutputMessage(j_common_ptr) { }
+
+// Kept apart from DecodeJpeg so that no object with a destructor lives in the frame that a
+// longjmp returns to; the image is written through a pointer to the caller's object.
+bool decodeJpegInto(jpeg_decompress_struct *cinfo, const QByteArray &data, QImage *image)
+{
+    if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
+        return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(cinfo, TRUE);
+    // Four bytes a pixel in the byte order of QImage::Format_RGB32, the padding byte 0xff.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    cinfo->out_color_space = JCS_EXT_BGRX;
+#else
+    cinfo->out_color_space = JCS_EXT_XRGB;
+#endif
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1;
+    jpeg_start_decompress(cinfo);
+    *image = QImage(int(cinfo->output_width), int(cinfo->output_height), QImage::Format_RGB32);
+    if (image->isNull() || cinfo->output_components != 4)
+        return false;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = image->scanLine(int(cinfo->output_scanline));
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(cinfo);
+    return cinfo->err->num_warnings == 0;
+}
+
+struct GifSource {
+    const QByteArray *data;
+    qsizetype position;
+};
+
+int gifRead(GifFileType *gif, GifByteType *buffer, int wanted)
+{
+    auto *source = static_cast<GifSource *>(gif->UserData);
+    const qsizetype left = source->data->size() - source->position;
+    const qsizetype count = qBound(qsizetype(0), qsizetype(wanted), left);
+    std::memcpy(buffer, source->data->constData() + source->position, size_t(count));
+    source->position += count;
+    return int(count);
+}
+
+QImage decodeFirstFrame(GifFileType *gif)
+{
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1)
+        return QImage();
+    const SavedImage &frame = gif->SavedImages[0];
+    const GifImageDesc &desc = frame.ImageDesc;
+    const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!map || desc.Width <= 0 || desc.Height <= 0 || !frame.RasterBits)
+        return QImage();
+
+    GraphicsControlBlock gcb;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &gcb);
+
+    // The picture is the logical screen with the first frame in its place; what the frame does
+    // not cover is transparent.
+    const int width = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
+    const int height = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    image.fill(Qt::transparent);
+    for (int y = 0; y < desc.Height; ++y) {
+        const int targetY = desc.Top + y;
+        if (targetY < 0 || targetY >= height)
+            continue;
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(targetY));
+        const GifByteType *source = frame.RasterBits + qsizetype(y) * desc.Width;
+        for (int x = 0; x < desc.Width; ++x) {
+            const int targetX = desc.Left + x;
+            const int index = source[x];
+            if (targetX < 0 || targetX >= width || index == gcb.TransparentColor
+                || index >= map->ColorCount)
+                continue;
+            const GifColorType &c = map->Colors[index];
+            line[targetX] = qRgb(c.Red, c.Green, c.Blue);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage DecodeJpeg(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return QImage();
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.emit_message = jpegEmitMessage;
+    errors.base.output_message = jpegOutputMessage;
+    QImage image;
+    const bool ok = decodeJpegInto(&cinfo, data, &image);
+    jpeg_destroy_decompress(&cinfo);
+    return ok ? image : QImage();
+}
+
+QImage DecodeGif(const QByteArray &data)
+{
+    GifSource source { &data, 0 };
+    int error = 0;
+    GifFileType *gif = DGifOpen(&source, gifRead, &error);
+    if (!gif)
+        return QImage();
+    QImage image = decodeFirstFrame(gif);
+    DGifCloseFile(gif, &error);
+    return image;
+}
+
+QImage LoadPicture(const QString &resourcePath)
+{
+    // A bare file name is looked up among the program's pictures.
+    const QString path = resourcePath.startsWith(QLatin1Char(':'))
+        ? resourcePath
+        : QStringLiteral(":/pictures/") + resourcePath;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("picture %s is not among the program's resources", qPrintable(path));
+    const QByteArray data = file.readAll();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QImage image;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        image = DecodeJpeg(data);
+    else if (suffix == QLatin1String("gif"))
+        image = DecodeGif(data);
+    else if (suffix == QLatin1String("ico") || suffix == QLatin1String("png"))
+        image = QImage::fromData(data); // the icon is handed to the window system as it is
+    else
+        qFatal("picture %s has an extension that no decoder takes", qPrintable(path));
+    if (image.isNull())
+        qFatal("picture %s does not decode", qPrintable(path));
+    return image;
+}
