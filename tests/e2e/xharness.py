@@ -244,6 +244,23 @@ class XServer:
         result = self.run(["xdotool", "getwindowfocus", "-f"], check=False)
         return int(result.stdout.strip()) if result.returncode == 0 and result.stdout.strip() else 0
 
+    def merge_resources(self, text):
+        """Adds X resources (such as "Xft.dpi: 192") to the server, as a desktop session does."""
+        result = subprocess.run(["xrdb", "-merge"], input=text, env=self.env(),
+                                capture_output=True, text=True, timeout=10)
+        if result.returncode != 0:
+            raise AssertionError(f"xrdb -merge failed ({result.returncode}): "
+                                 f"{result.stderr.strip()}")
+
+    def visible_windows(self, title):
+        """The ids of the mapped windows with exactly this title, now."""
+        pattern = "^" + re.escape(title) + "$"
+        result = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
+        return [int(i) for i in result.stdout.split()]
+
+    def window_name(self, window):
+        return self.run(["xdotool", "getwindowname", str(window)]).stdout.rstrip("\n")
+
     def screenshot(self, path):
         """Saves the whole screen to path (PNG) and returns it as a Picture for reading pixels."""
         self.run(["import", "-window", "root", path], timeout=20)
@@ -286,13 +303,14 @@ class Picture:
 class Program:
     """The program under test, started on a server, stopped by its own PID."""
 
-    def __init__(self, path, server):
+    def __init__(self, path, server, env=None):
+        """env: variables set in the program's environment besides the server's own."""
         self.server = server
         self.output = os.path.join(server.tmp, "program.out")
         with open(self.output, "w") as out:
             self.started = time.monotonic()
-            self.process = _spawn([path], env=server.env(), stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=subprocess.STDOUT)
+            self.process = _spawn([path], env=server.env(**(env or {})),
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
 
     def __enter__(self):
         return self

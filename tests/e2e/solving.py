@@ -1,0 +1,162 @@
+"""solving.py: the crossword solved on a real keyboard, its marks, hint and closing dialog."""
+
+import sys
+import time
+
+from board_look import (ANSWERS, CLIENT_ORIGIN, START, TITLE, Look, client_to_screen, expect,
+                        focus, is_dark, mark_box, painted, screenshot_when,
+                        start_and_check_window)
+from xharness import Program, XServer, main
+
+DONE = "Готово!"
+HINT = "Подсказка"
+# The dialog's client area, which is the whole window where no window manager adds a frame.
+DIALOG_SIZE = (400, 174)
+DIALOG_OK = (152, 136, 75, 25)
+# The message line starts at 8, 16, one line of bold text 19 high. "Отлично!" ends well before
+# x 150; "С подсказкой и я бы сумел!" runs on to about 227, where the picture begins soon after.
+MESSAGE_START = (8, 16, 60, 19)
+LONG_MESSAGE_TAIL = (150, 16, 76, 19)
+HINT_BUTTON_CENTRE = (681, 707)
+CELL_1_CENTRE = (456, 164)
+
+
+def overlaps(box, other):
+    left, top, width, height = box
+    o_left, o_top, o_width, o_height = other
+    return (left < o_left + o_width and o_left < left + width
+            and top < o_top + o_height and o_top < top + height)
+
+
+def marks_wrong(look, screen, solved, hidden=None):
+    """The rows whose mark is not as it should be: shown for rows 1 to solved, absent after;
+    rows whose box lies under the hidden client rectangle are not looked at."""
+    wrong = []
+    for row in range(1, 11):
+        if hidden and overlaps(mark_box(row), hidden):
+            continue
+        shown = look.shows_mark(screen, row)
+        absent = look.shows_no_mark(screen, row)
+        if (row <= solved and not shown) or (row > solved and not absent):
+            wrong.append(f"row {row} ({'no mark' if absent else 'mark' if shown else 'other'})")
+    return wrong
+
+
+def wait_closed(server, title, timeout=3.0):
+    deadline = time.monotonic() + timeout
+    while server.visible_windows(title):
+        if time.monotonic() > deadline:
+            raise AssertionError(f'the window "{title}" is still mapped after {timeout:.0f} s')
+        time.sleep(0.05)
+
+
+def expect_stays_closed(server, title):
+    time.sleep(0.5)
+    if server.visible_windows(title):
+        raise AssertionError(f'"{title}" was mapped again after it was closed')
+
+
+def dialog_geometry(server, dialog):
+    geometry = server.geometry("-id", str(dialog))
+    expect("dialog geometry (x, y, width, height), centred on 1024 x 768", geometry,
+           (312, 297, *DIALOG_SIZE))
+    return geometry
+
+
+def dialog_message(server, dialog_box, name):
+    """(dark pixels at the message's start, dark pixels where only a long message reaches), read
+    once the dialog shows its text."""
+    def message_start(screen):
+        return screen.of_window(dialog_box).count(MESSAGE_START, is_dark)
+
+    screen = screenshot_when(server, name, lambda s: message_start(s) > 20)
+    return message_start(screen), screen.of_window(dialog_box).count(LONG_MESSAGE_TAIL, is_dark)
+
+
+def start_solving(server, program):
+    server.set_keyboard_layouts()
+    window = start_and_check_window(program, server)
+    focus(program, window)
+    screenshot_when(server, "fresh.png", painted)
+    return window
+
+
+def typing_row_after_row_shows_each_mark_then_the_completion(crossword):
+    look = Look()
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            window = start_solving(server, program)
+            for row, answer in enumerate(ANSWERS, 1):
+                server.type(answer)
+                if row < 10:
+                    screen = screenshot_when(server, f"row{row}.png",
+                                             lambda s: not marks_wrong(look, s, row))
+                    hidden = None
+                else:
+                    # The last letter completes the board: the dialog comes up over the grid.
+                    dialog = program.find_window(DONE, timeout=5)
+                    box = dialog_geometry(server, dialog)
+                    hidden = (box[0] - CLIENT_ORIGIN, box[1] - CLIENT_ORIGIN, *box[2:])
+                    screen = screenshot_when(server, f"row{row}.png",
+                                             lambda s: not marks_wrong(look, s, row, hidden))
+                wrong = marks_wrong(look, screen, row, hidden)
+                if wrong:
+                    raise AssertionError(f"after typing row {row} ({answer}) marks wrong in: "
+                                         + ", ".join(wrong))
+            expect("main window's title with the dialog up", server.window_name(window), TITLE)
+            start, tail = dialog_message(server, box, "done.png")
+            expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
+            expect(f"dark pixels at {LONG_MESSAGE_TAIL} with no hint asked", tail, 0)
+            ok_left, ok_top, ok_width, ok_height = DIALOG_OK
+            server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
+            wait_closed(server, DONE)
+            expect_stays_closed(server, DONE)
+            focus(program, window)
+            server.key("Escape")
+            expect("exit code after Esc", program.wait_exit(), 0)
+            expect("screen size after Esc", server.screen_size(), START)
+
+
+def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword):
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            window = start_solving(server, program)
+            server.click(*client_to_screen(*HINT_BUTTON_CENTRE))
+            hint = program.find_window(HINT, timeout=5)
+            focus(program, hint)
+            server.key("space")
+            wait_closed(server, HINT)
+            # The hint leaves the focus on its button; a click brings it back to cell 1.
+            focus(program, window)
+            server.click(*client_to_screen(*CELL_1_CENTRE))
+            server.type("".join(ANSWERS))
+            dialog = program.find_window(DONE, timeout=5)
+            box = dialog_geometry(server, dialog)
+            start, tail = dialog_message(server, box, "done.png")
+            expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
+            expect(f"the hinted message reaches into {LONG_MESSAGE_TAIL} (dark pixels > 20)",
+                   tail > 20, True)
+            focus(program, dialog)
+            server.key("Escape")
+            time.sleep(0.5)
+            expect("the dialog is still mapped 0.5 s after Esc", server.visible_windows(DONE),
+                   [dialog])
+            expect("the program still runs after Esc in the dialog", program.process.poll(),
+                   None)
+            server.key("space")
+            wait_closed(server, DONE)
+            focus(program, window)
+            server.key("Escape")
+            expect("exit code after Esc", program.wait_exit(), 0)
+            expect("screen size after Esc", server.screen_size(), START)
+
+
+CASES = {
+    "typing_row_after_row_shows_each_mark_then_the_completion":
+        typing_row_after_row_shows_each_mark_then_the_completion,
+    "a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open":
+        a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open,
+}
+
+if __name__ == "__main__":
+    sys.exit(main(CASES))
