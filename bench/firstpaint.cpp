@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     }
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
     const unsigned long wanted = (std::strtoul(argv[4], nullptr, 10) << 16)
-            | (std::strtoul(argv[5], nullptr, 10) << 8) | std::strtoul(argv[6], nullptr, 10);
+        | (std::strtoul(argv[5], nullptr, 10) << 8) | std::strtoul(argv[6], nullptr, 10);
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
@@ -63,8 +63,8 @@ int main(int argc, char **argv)
             XDestroyImage(image);
         if (pixel == wanted) {
             const auto ms = std::chrono::duration<double, std::milli>(
-                                    std::chrono::steady_clock::now() - started)
-                                    .count();
+                                std::chrono::steady_clock::now() - started)
+                                .count();
             std::printf("%.1f ms %ld KiB\n", ms, residentKib(pid));
             result = 0;
             break;

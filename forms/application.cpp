@@ -82,7 +82,7 @@ void TApplication::InstallSignalHandlers()
         else
             Terminate();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : { SIGTERM, SIGINT, SIGHUP })

@@ -20,8 +20,7 @@ public:
     ~TApplication();
 
     void Initialize() { }
-    template <typename T>
-    void CreateForm(T *&reference)
+    template<typename T> void CreateForm(T *&reference)
     {
         T *form = new T();
         reference = form;

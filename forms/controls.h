@@ -31,7 +31,8 @@ public:
 using TNotifyEvent = std::function<void(TComponent *Sender)>;
 // Key is one byte of code page 1251; a handler that sets it to 0 cancels the character.
 using TKeyPressEvent = std::function<void(TComponent *Sender, char &Key)>;
-using TKeyEvent = std::function<void(TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift)>;
+using TKeyEvent
+    = std::function<void(TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift)>;
 
 QFont MakeFont(const TFontDescription &font);
 QColor ToQColor(TColor color);

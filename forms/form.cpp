@@ -33,7 +33,8 @@ void TForm::LoadDescription(const TFormDescription &d)
     if (d.BorderStyle == bsNone)
         flags = Qt::Window | Qt::FramelessWindowHint;
     else if (d.BorderStyle == bsToolWindow)
-        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        flags
+            = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     m_topmost = d.FormStyle == fsStayOnTop;
     if (m_topmost)
         flags |= Qt::WindowStaysOnTopHint;

@@ -56,8 +56,10 @@ public:
 
     std::vector<TGraphicControl *> GraphicControls() const;
     TComponent *FindComponent(const std::string &name) const;
-    template <typename T>
-    T *Find(const std::string &name) const { return dynamic_cast<T *>(FindComponent(name)); }
+    template<typename T> T *Find(const std::string &name) const
+    {
+        return dynamic_cast<T *>(FindComponent(name));
+    }
 
     // Called by the application once the form is built: runs OnCreate.
     void DoCreate();

@@ -9,8 +9,8 @@ TBoardLayout ComputeBoardLayout(const TCrossword &crossword, std::int32_t FormWi
     for (int k = 1; k <= SlotCount; ++k) {
         if (!crossword.isPresent(k))
             continue;
-        const std::int32_t lastColumn =
-                crossword.WordLen[k] - (keyColumn - crossword.word(k).Shift) + keyColumn;
+        const std::int32_t lastColumn
+            = crossword.WordLen[k] - (keyColumn - crossword.word(k).Shift) + keyColumn;
         if (lastColumn > layout.GridColumns)
             layout.GridColumns = lastColumn;
     }
@@ -28,7 +28,8 @@ TBoardLayout ComputeBoardLayout(const TCrossword &crossword, std::int32_t FormWi
         cell.Slot = crossword.SlotOfCell(n);
         cell.Position = n - crossword.FirstCell(cell.Slot) + 1;
         // The row follows the slot number, not the slot's rank among the present ones.
-        cell.Left = layout.GridLeft + CellPitch * (crossword.word(cell.Slot).Shift + cell.Position - 1);
+        cell.Left
+            = layout.GridLeft + CellPitch * (crossword.word(cell.Slot).Shift + cell.Position - 1);
         cell.Top = layout.GridTop + CellPitch * (cell.Slot - 1);
         layout.Cells.push_back(cell);
     }

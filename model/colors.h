@@ -21,7 +21,19 @@ constexpr TColor clMaroon = Rgb(128, 0, 0);
 constexpr TColor HighlightColor = Rgb(250, 250, 170); // the cell that takes the next letter
 constexpr TColor KeyColor = Rgb(210, 250, 250); // the cells of the key column
 
-constexpr bool IsSystemColor(TColor c) { return (c & SystemColorFlag) == SystemColorFlag; }
-constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return int(c >> 8 & 0xFF); }
-constexpr int BlueOf(TColor c) { return int(c >> 16 & 0xFF); }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & SystemColorFlag) == SystemColorFlag;
+}
+constexpr int RedOf(TColor c)
+{
+    return int(c & 0xFF);
+}
+constexpr int GreenOf(TColor c)
+{
+    return int(c >> 8 & 0xFF);
+}
+constexpr int BlueOf(TColor c)
+{
+    return int(c >> 16 & 0xFF);
+}

@@ -66,7 +66,10 @@ public:
             char32_t ch = 0;
             const auto lead = std::uint8_t(*utf8++);
             int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-            ch = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+            ch = extra == 0  ? lead
+                : extra == 1 ? lead & 0x1F
+                : extra == 2 ? lead & 0x0F
+                             : lead & 0x07;
             while (extra-- > 0)
                 ch = (ch << 6) | (std::uint8_t(*utf8++) & 0x3F);
             const auto byte = FromUnicode(ch);

@@ -3,8 +3,7 @@
 
 #include <cstddef>
 
-template <typename T, int N>
-struct OneBased {
+template<typename T, int N> struct OneBased {
     T items[N] {};
 
     static constexpr int size() { return N; }

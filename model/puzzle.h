@@ -36,7 +36,10 @@ enum class TPuzzleRule {
     LowerCaseLetters = 7, // answers only of а..я, the letters a cell accepts
 };
 
-constexpr bool IsCellLetter(std::uint8_t byte) { return byte >= 224; }
+constexpr bool IsCellLetter(std::uint8_t byte)
+{
+    return byte >= 224;
+}
 
 // The first rule that the definition breaks, or TPuzzleRule::None.
 constexpr TPuzzleRule BrokenRule(const TCrosswordDefinition &d)

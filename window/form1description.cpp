@@ -4,6 +4,8 @@
 
 #include <array>
 
+// The tables keep one control to a row or two, as a table reads best.
+// clang-format off
 namespace {
 
 constexpr TFontDescription Arial(int height) { return { "Arial", height, false, false, clWindowText, RUSSIAN_CHARSET }; }
@@ -114,3 +116,4 @@ const TFormDescription Form1Description = {
     .OnKeyPress = "FormKeyPress",
     .Controls = Controls,
 };
+// clang-format on

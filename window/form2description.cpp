@@ -4,6 +4,8 @@
 
 #include <array>
 
+// The tables keep one control to a row or two, as a table reads best.
+// clang-format off
 namespace {
 
 constexpr std::array Controls = {
@@ -39,3 +41,4 @@ const TFormDescription Form2Description = {
     .KeyPreview = false,
     .Controls = Controls,
 };
+// clang-format on

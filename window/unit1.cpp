@@ -18,7 +18,10 @@ namespace {
 constexpr TFontDescription CellFont = { "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET };
 
 // A shown mark stands left of its row's number label; the label "10." is wider.
-constexpr int MarkGap(int k) { return k == 10 ? 30 : 20; }
+constexpr int MarkGap(int k)
+{
+    return k == 10 ? 30 : 20;
+}
 
 TEdit &AsEdit(TComponent *Sender)
 {
@@ -54,7 +57,9 @@ TNotifyEvent TForm1::NotifyHandler(std::string_view name)
     };
     for (const auto &[methodName, method] : methods) {
         if (methodName == name)
-            return [this, method](TComponent *Sender) { (this->*method)(Sender); };
+            return [this, method](TComponent *Sender) {
+                (this->*method)(Sender);
+            };
     }
     return {};
 }
@@ -62,7 +67,9 @@ TNotifyEvent TForm1::NotifyHandler(std::string_view name)
 TKeyPressEvent TForm1::KeyPressHandler(std::string_view name)
 {
     if (name == "FormKeyPress")
-        return [this](TComponent *Sender, char &Key) { FormKeyPress(Sender, Key); };
+        return [this](TComponent *Sender, char &Key) {
+            FormKeyPress(Sender, Key);
+        };
     return {};
 }
 
@@ -97,11 +104,16 @@ void TForm1::FormCreate(TComponent *)
         Cells[place.Number] = cell;
         cell->SetFontDescription(CellFont);
         cell->Tag = place.Number;
-        cell->OnClick = [this](TComponent *Sender) { EdClick(Sender); };
-        cell->OnKeyPress = [this](TComponent *Sender, char &Key) { EdKeyPress(Sender, Key); };
-        cell->OnKeyUp = [this](TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift) {
-            EdKeyUp(Sender, Key, Shift);
+        cell->OnClick = [this](TComponent *Sender) {
+            EdClick(Sender);
         };
+        cell->OnKeyPress = [this](TComponent *Sender, char &Key) {
+            EdKeyPress(Sender, Key);
+        };
+        cell->OnKeyUp
+            = [this](TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift) {
+                  EdKeyUp(Sender, Key, Shift);
+              };
         cell->SetBounds(place.Left, place.Top, CellWidth, 30);
         cell->SetColor(place.Color);
         cell->show();

@@ -17,7 +17,9 @@ TForm2::TForm2()
 TNotifyEvent TForm2::NotifyHandler(std::string_view name)
 {
     if (name == "Button1Click")
-        return [this](TComponent *Sender) { Button1Click(Sender); };
+        return [this](TComponent *Sender) {
+            Button1Click(Sender);
+        };
     return {};
 }
 

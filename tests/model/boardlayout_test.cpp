@@ -15,7 +15,8 @@ constexpr std::int32_t SwitchedFormWidth = 1020; // a 1024-pixel screen less 4
 
 // Owns a definition and the counts derived from it, so that a test can alter the puzzle.
 struct Board {
-    explicit Board(const TCrosswordDefinition& d) : definition(d)
+    explicit Board(const TCrosswordDefinition &d)
+        : definition(d)
     {
         crossword.Definition = &definition;
         DeriveCounts(crossword);
@@ -29,7 +30,7 @@ struct Board {
     TCrossword crossword;
 };
 
-const TCellLayout& cell(const TBoardLayout& layout, std::int32_t n)
+const TCellLayout &cell(const TBoardLayout &layout, std::int32_t n)
 {
     return layout.Cells.at(std::size_t(n - 1));
 }
@@ -56,9 +57,9 @@ TEST(BoardLayout, BuiltInCellsStandAtTheirPlaces)
         { 79, 10, 10, 565, 428 },
     };
     const TBoardLayout layout = Board(BuiltInCrossword).layout();
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE("cell " + std::to_string(c.cell));
-        const TCellLayout& got = cell(layout, c.cell);
+        const TCellLayout &got = cell(layout, c.cell);
         EXPECT_EQ(got.Number, c.cell);
         EXPECT_EQ(got.Slot, c.slot);
         EXPECT_EQ(got.Position, c.position);
@@ -78,7 +79,7 @@ TEST(BoardLayout, EveryKeyCellStandsInColumnEight)
 TEST(BoardLayout, CellsOfARowShareItsTopAndStandOnePitchApart)
 {
     const TBoardLayout layout = Board(BuiltInCrossword).layout();
-    for (const TCellLayout& c : layout.Cells) {
+    for (const TCellLayout &c : layout.Cells) {
         SCOPED_TRACE("cell " + std::to_string(c.Number));
         EXPECT_EQ(c.Top, BuiltInRowTops[c.Slot - 1]);
         if (c.Position > 1) {
@@ -90,7 +91,7 @@ TEST(BoardLayout, CellsOfARowShareItsTopAndStandOnePitchApart)
 TEST(BoardLayout, CellOneIsHighlightedAndKeyCellsAreCyan)
 {
     const TBoardLayout layout = Board(BuiltInCrossword).layout();
-    for (const TCellLayout& c : layout.Cells) {
+    for (const TCellLayout &c : layout.Cells) {
         SCOPED_TRACE("cell " + std::to_string(c.Number));
         const bool isKey
             = std::ranges::find(BuiltInKeyCells, c.Number) != std::end(BuiltInKeyCells);
@@ -108,7 +109,7 @@ TEST(BoardLayout, NumberLabelsAndMarksStandBesideTheirRows)
     const TBoardLayout layout = board.layout();
     for (int k = 1; k <= SlotCount; ++k) {
         SCOPED_TRACE("slot " + std::to_string(k));
-        const TRowLayout& row = layout.Rows[k];
+        const TRowLayout &row = layout.Rows[k];
         EXPECT_FALSE(row.LabelHidden);
         EXPECT_EQ(row.LabelLeft, labelLefts[k - 1]);
         ASSERT_TRUE(row.HasTops);
@@ -145,7 +146,7 @@ TEST(BoardLayout, GridLeftRoundsHalvesToEven)
         { 400, -55 }, // a grid wider than the window is not clamped
     };
     const Board board(BuiltInCrossword);
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE("form width " + std::to_string(c.formWidth));
         const TBoardLayout layout = board.layout(c.formWidth);
         EXPECT_EQ(layout.GridLeft, c.gridLeft);
@@ -160,7 +161,7 @@ TEST(BoardLayout, GridTopCentresThePresentRows)
         int words;
         std::int32_t gridTop;
     } cases[] = { { 1, 293 }, { 2, 277 }, { 9, 165 }, { 10, 149 } };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.words) + " words");
         TCrosswordDefinition definition = BuiltInCrossword;
         for (int k = c.words + 1; k <= SlotCount; ++k)
@@ -186,7 +187,7 @@ TEST(BoardLayout, PresentSlotWithoutClueHidesItsLabelOnly)
     definition.Words[4].Clue = {};
     const TBoardLayout layout = Board(definition).layout();
 
-    const TRowLayout& row = layout.Rows[4];
+    const TRowLayout &row = layout.Rows[4];
     EXPECT_TRUE(row.LabelHidden);
     EXPECT_EQ(row.ClueLine, "");
     EXPECT_EQ(row.LabelLeft, 315);
@@ -207,10 +208,10 @@ TEST(BoardLayout, AbsentSlotWithClueShowsItsClueButHasNoCellsOrTops)
     const TBoardLayout layout = board.layout();
 
     EXPECT_EQ(layout.Cells.size(), 69u);
-    for (const TCellLayout& c : layout.Cells)
+    for (const TCellLayout &c : layout.Cells)
         EXPECT_NE(c.Slot, 10) << "cell " << c.Number;
     EXPECT_EQ(layout.GridTop, 165);
-    const TRowLayout& row = layout.Rows[10];
+    const TRowLayout &row = layout.Rows[10];
     EXPECT_EQ(cp1251::Decode(row.ClueLine), u"10. Дробь, у которой числитель меньше знаменателя");
     EXPECT_FALSE(row.LabelHidden);
     EXPECT_FALSE(row.HasTops);
@@ -231,7 +232,7 @@ TEST(BoardLayout, AbsentSlotBeforePresentOnesPutsLabelsOneRowAboveTheirCells)
     EXPECT_EQ(layout.Rows[2].MarkTop, top + 31);
     for (int k = 4; k <= SlotCount; ++k) {
         SCOPED_TRACE("slot " + std::to_string(k));
-        const TCellLayout& first = cell(layout, board.crossword.FirstCell(k));
+        const TCellLayout &first = cell(layout, board.crossword.FirstCell(k));
         EXPECT_EQ(first.Slot, k);
         EXPECT_EQ(first.Top, top + 31 * (k - 1));
         EXPECT_EQ(layout.Rows[k].MarkTop, top + 31 * (k - 2));
@@ -250,7 +251,7 @@ TEST(BoardLayout, HalfToEvenRoundsExactHalvesToTheEvenNeighbour)
         { 509, 254 }, { 510, 255 }, { 511, 256 }, { 513, 256 }, { -1, 0 },     { -2, -1 },
         { -3, -2 },   { -4, -2 },   { -5, -2 },   { -7, -4 },   { -110, -55 },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(HalfToEven(c.x), c.half) << "half of " << c.x;
 }
 

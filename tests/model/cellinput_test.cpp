@@ -17,7 +17,10 @@ constexpr std::uint8_t LetterYa = 255; // я
 
 const std::int32_t KeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };
 
-bool isKeyCell(std::int32_t n) { return std::ranges::find(KeyCells, n) != std::end(KeyCells); }
+bool isKeyCell(std::int32_t n)
+{
+    return std::ranges::find(KeyCells, n) != std::end(KeyCells);
+}
 
 TEST(CellInput, OnlyBackspaceAndSmallCyrillicLettersAreCellChars)
 {
@@ -34,7 +37,7 @@ TEST(CellInput, NextCellFollowsCellOrderAndWrapsToCellOne)
     } cases[] = {
         { 1, 79, 2 }, { 5, 79, 6 }, { 53, 79, 54 }, { 78, 79, 79 }, { 79, 79, 1 }, { 1, 1, 1 },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(NextCell(c.n, c.cellCount), c.next) << "cell " << c.n << " of " << c.cellCount;
     }
 }
@@ -42,7 +45,7 @@ TEST(CellInput, NextCellFollowsCellOrderAndWrapsToCellOne)
 TEST(CellInput, HighlightCellLeavesKeyColorAndHighlightsEveryOtherColour)
 {
     const struct {
-        const char* name;
+        const char *name;
         TColor before, after;
     } cases[] = {
         { "KeyColor", KeyColor, KeyColor },
@@ -51,7 +54,7 @@ TEST(CellInput, HighlightCellLeavesKeyColorAndHighlightsEveryOtherColour)
         { "AlreadyHighlighted", HighlightColor, HighlightColor },
         { "NearlyKeyColor", Rgb(210, 250, 251), HighlightColor },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TBoardInput board;
         board.Cells = { { "", clWhite }, { "", c.before }, { "", clWindow } };
@@ -72,13 +75,13 @@ protected:
         crossword = {};
         DeriveCounts(crossword);
         board = {};
-        for (const TCellLayout& c : ComputeBoardLayout(crossword, 1020).Cells)
+        for (const TCellLayout &c : ComputeBoardLayout(crossword, 1020).Cells)
             board.Cells.push_back({ "", c.Color });
         board.FocusCell = 1;
     }
 
     TColor color(std::int32_t n) { return board.cell(n).Color; }
-    const std::string& text(std::int32_t n) { return board.cell(n).Text; }
+    const std::string &text(std::int32_t n) { return board.cell(n).Text; }
 
     TCrossword crossword;
     TBoardInput board;
@@ -104,7 +107,7 @@ TEST_F(BoardInput, TypingALetterIntoCellOneMovesTheFocusToKeyCellTwo)
 TEST_F(BoardInput, TypedLetterMovesTheFocusToTheNextCellInCellOrder)
 {
     const struct {
-        const char* name;
+        const char *name;
         std::int32_t cell, focus;
         TColor focusColor;
     } cases[] = {
@@ -113,7 +116,7 @@ TEST_F(BoardInput, TypedLetterMovesTheFocusToTheNextCellInCellOrder)
         { "IntoKeyCell", 11, 12, HighlightColor },
         { "LastCellWrapsToCellOne", 79, 1, HighlightColor },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         const TColor typedIntoColor = color(c.cell);
@@ -136,14 +139,14 @@ TEST_F(BoardInput, TypingIntoACellThatHoldsALetterReplacesIt)
 TEST_F(BoardInput, RefusedCharacterEmptiesTheCellAndStillMovesOn)
 {
     const struct {
-        const char* name;
+        const char *name;
         std::uint8_t ch;
     } cases[] = {
         { "Digit5", '5' }, { "CapitalA", 192 }, { "SmallYo", 184 },
         { "LatinA", 'a' }, { "Blank", ' ' },    { "Enter", 13 },
         { "CtrlV", 22 },   { "Esc", 27 },       { "Backspace", 8 },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         board.cell(3) = { "\xE1", HighlightColor };
         board.cell(4) = { "", clWhite };

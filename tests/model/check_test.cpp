@@ -32,7 +32,10 @@ Texts solvedCells(int slots = SlotCount)
 }
 
 // A text of the code page, from UTF-8 source.
-std::string text(const cp1251::Text& t) { return t.str(); }
+std::string text(const cp1251::Text &t)
+{
+    return t.str();
+}
 
 class BuiltInCheck : public testing::Test {
 protected:
@@ -60,7 +63,7 @@ TEST_F(BuiltInCheck, SolvedBoardIsCompleteWithPraiseDependingOnHints)
         { 1, u8"С подсказкой и я бы сумел!" },
         { 5, u8"С подсказкой и я бы сумел!" },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.hintCount) + " hints");
         const TCheckResult result = CheckBoard(crossword, solvedCells(), c.hintCount);
         for (int k = 1; k <= SlotCount; ++k)
@@ -72,38 +75,38 @@ TEST_F(BuiltInCheck, SolvedBoardIsCompleteWithPraiseDependingOnHints)
 }
 
 struct RowCase {
-    const char* name;
-    std::function<void(Texts&)> change; // applied to a solved board
+    const char *name;
+    std::function<void(Texts &)> change; // applied to a solved board
     int slot;
     TWordState expected;
 };
 
 const RowCase RowCases[] = {
     { "FirstCellHoldingTwoLettersMakesUpForAnEmptySecond",
-      [](Texts& t) {
+      [](Texts &t) {
           t[0] = text(u8"то");
           t[1] = "";
       },
       1, wsRight },
     { "LettersMayShiftBetweenCellsOfTheRow",
-      [](Texts& t) {
+      [](Texts &t) {
           t[5] = "";
           t[7] = text(u8"уб");
           t[6] = text(u8"к");
       },
       2, wsRight },
-    { "OneEmptyCell", [](Texts& t) { t[2] = ""; }, 1, wsWrong },
-    { "ExtraLetterInFirstCell", [](Texts& t) { t[0] = text(u8"тт"); }, 1, wsWrong },
-    { "ExtraLetterInMiddleCell", [](Texts& t) { t[60] = text(u8"тт"); }, 9, wsWrong },
-    { "ExtraLetterInLastCell", [](Texts& t) { t[78] = text(u8"яя"); }, 10, wsWrong },
-    { "TrailingBlank", [](Texts& t) { t[78] = text(u8"я "); }, 10, wsWrong },
-    { "OneCapitalLetter", [](Texts& t) { t[5] = text(u8"К"); }, 2, wsWrong },
-    { "WrongLetter", [](Texts& t) { t[30] = text(u8"ю"); }, 6, wsWrong },
+    { "OneEmptyCell", [](Texts &t) { t[2] = ""; }, 1, wsWrong },
+    { "ExtraLetterInFirstCell", [](Texts &t) { t[0] = text(u8"тт"); }, 1, wsWrong },
+    { "ExtraLetterInMiddleCell", [](Texts &t) { t[60] = text(u8"тт"); }, 9, wsWrong },
+    { "ExtraLetterInLastCell", [](Texts &t) { t[78] = text(u8"яя"); }, 10, wsWrong },
+    { "TrailingBlank", [](Texts &t) { t[78] = text(u8"я "); }, 10, wsWrong },
+    { "OneCapitalLetter", [](Texts &t) { t[5] = text(u8"К"); }, 2, wsWrong },
+    { "WrongLetter", [](Texts &t) { t[30] = text(u8"ю"); }, 6, wsWrong },
 };
 
 TEST_F(BuiltInCheck, RowIsRightExactlyWhenItsCellsTogetherSpellTheAnswer)
 {
-    for (const RowCase& c : RowCases) {
+    for (const RowCase &c : RowCases) {
         SCOPED_TRACE(c.name);
         Texts texts = solvedCells();
         c.change(texts);
@@ -153,7 +156,7 @@ TEST_F(BuiltInCheck, HintGivesTheAnswerOfTheRowHoldingTheCell)
         { 40, 46, u8"миллион" },    { 47, 53, u8"стороны" },  { 54, 69, u8"переместительный" },
         { 70, 79, u8"правильная" },
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         for (std::int32_t n = row.first; n <= row.last; ++n)
             EXPECT_EQ(HintAnswer(crossword, n), text(row.answer)) << "cell " << n;
     }
@@ -168,7 +171,7 @@ TEST_F(BuiltInCheck, HintOutsideTheCellsGivesSlotOneBelowAndNothingAbove)
         { 0, u8"тонна" }, // no cell named yet
         { -1, u8"тонна" }, { -1000, u8"тонна" }, { 80, u8"" }, { 150, u8"" },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(HintAnswer(crossword, c.cell), text(c.answer)) << "cell " << c.cell;
 }
 

@@ -35,7 +35,7 @@ TEST(Cp1251, CyrillicAlphabetFillsTheTopRowsInOrder)
 }
 
 struct CharCase {
-    const char* name;
+    const char *name;
     std::uint8_t byte;
     char32_t unicode;
 };
@@ -56,7 +56,7 @@ const CharCase OtherCharacters[] = {
 
 TEST(Cp1251, OtherCharactersHaveTheirCodePageBytes)
 {
-    for (const CharCase& c : OtherCharacters) {
+    for (const CharCase &c : OtherCharacters) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(char32_t(cp1251::ToUnicode(c.byte)), c.unicode);
         EXPECT_EQ(cp1251::FromUnicode(c.unicode), c.byte);
@@ -66,14 +66,14 @@ TEST(Cp1251, OtherCharactersHaveTheirCodePageBytes)
 TEST(Cp1251, CharactersOutsideTheCodePageHaveNoByte)
 {
     const struct {
-        const char* name;
+        const char *name;
         char32_t unicode;
     } cases[] = {
         { "LatinSmallEWithAcute", U'é' },         { "CjkIdeograph", U'中' },
         { "LatinCapitalAWithMacron", U'\u0100' }, { "FirstC1Control", U'\u0080' },
         { "ReplacementCharacter", U'\uFFFD' },    { "CharacterBeyondTheBasicPlane", U'\U0001F600' },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(cp1251::FromUnicode(c.unicode).has_value());
     }

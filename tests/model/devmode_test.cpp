@@ -30,7 +30,7 @@ TEST(DisplayModeRequest, AsksForWidthAndHeightOnlyAndLeavesEveryOtherByteZero)
     const struct {
         std::uint16_t width, height;
     } cases[] = { { 1024, 768 }, { 1280, 1024 }, { 65535, 1 } };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const TDevModeA mode = BuildDisplayModeRequest(c.width, c.height);
         const auto expected = expectedRecord(c.width, c.height);

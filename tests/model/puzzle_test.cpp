@@ -8,7 +8,7 @@
 
 namespace {
 
-TCrossword derived(const TCrosswordDefinition& definition)
+TCrossword derived(const TCrosswordDefinition &definition)
 {
     TCrossword crossword;
     crossword.Definition = &definition;
@@ -16,7 +16,10 @@ TCrossword derived(const TCrosswordDefinition& definition)
     return crossword;
 }
 
-std::u16string decoded(const cp1251::Text& text) { return cp1251::Decode(text.view()); }
+std::u16string decoded(const cp1251::Text &text)
+{
+    return cp1251::Decode(text.view());
+}
 
 struct SlotCase {
     int slot;
@@ -50,9 +53,9 @@ class BuiltInSlot : public testing::TestWithParam<SlotCase> { };
 
 TEST_P(BuiltInSlot, HasItsDefinitionAndCellRange)
 {
-    const SlotCase& c = GetParam();
+    const SlotCase &c = GetParam();
     const TCrossword crossword = derived(BuiltInCrossword);
-    const TCrosswordWord& word = BuiltInCrossword.Words[c.slot];
+    const TCrosswordWord &word = BuiltInCrossword.Words[c.slot];
 
     EXPECT_EQ(decoded(word.Answer), c.answer);
     EXPECT_EQ(decoded(word.Clue), c.clue);
@@ -66,7 +69,7 @@ TEST_P(BuiltInSlot, HasItsDefinitionAndCellRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzle, BuiltInSlot, testing::ValuesIn(BuiltInSlots),
-                         [](const testing::TestParamInfo<SlotCase>& info) {
+                         [](const testing::TestParamInfo<SlotCase> &info) {
                              return "Slot" + std::to_string(info.param.slot);
                          });
 
@@ -120,7 +123,7 @@ TEST(Puzzle, NoCellIsNamedBeforeAnyInput)
 
 TEST(Puzzle, TitleIsTwentyFourBytesWithTwoBlanksAfterTheOpeningQuote)
 {
-    const cp1251::Text& title = BuiltInCrossword.Title;
+    const cp1251::Text &title = BuiltInCrossword.Title;
     EXPECT_EQ(title.length(), 24);
     EXPECT_EQ(decoded(title), u"Кроссворд \"  Тамбирелла\"");
     EXPECT_EQ(title.view().substr(9, 4), " \"  ");
@@ -203,7 +206,7 @@ static_assert(BrokenRule(noPresentSlot()) == TPuzzleRule::SomeSlotPresent);
 static_assert(BrokenRule(validDefinition()) == TPuzzleRule::None);
 
 struct RuleCase {
-    const char* name;
+    const char *name;
     TCrosswordDefinition definition;
     TPuzzleRule expected;
 };
@@ -247,7 +250,7 @@ const RuleCase RuleCases[] = {
 
 TEST(Puzzle, BrokenRuleNamesTheOneRuleADefinitionBreaks)
 {
-    for (const RuleCase& c : RuleCases) {
+    for (const RuleCase &c : RuleCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(int(BrokenRule(c.definition)), int(c.expected));
     }
