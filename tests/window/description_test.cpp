@@ -1,0 +1,198 @@
+// description_test.cpp: the two window descriptions hold the designed controls, and the
+// windows built from them carry those controls in order, in place and in their fonts.
+#include "form1description.h"
+#include "form2description.h"
+#include "harness.h"
+
+#include <QPushButton>
+
+#include <string>
+
+namespace {
+
+struct Designed {
+    std::string name;
+    TControlKind kind;
+    int left, top, width, height;
+    const char *font = ""; // empty: the control has no font of its own
+    int fontHeight = 0;
+    bool bold = false;
+    bool italic = false;
+    TColor color = clWindowText;
+};
+
+constexpr TControlKind Shape = TControlKind::Shape;
+constexpr TControlKind Image = TControlKind::Image;
+constexpr TControlKind Label = TControlKind::Label;
+constexpr TControlKind Button = TControlKind::Button;
+constexpr TControlKind Manifest = TControlKind::Manifest;
+
+// The main window's controls as designed, in the order of its description.
+std::vector<Designed> mainWindowDesign()
+{
+    std::vector<Designed> d = {
+        { "Shape1", Shape, 0, 0, 1020, 716 },
+        { "Image2", Image, 4, 4, 1012, 756 },
+        { "Label1", Label, 656, 122, 308, 16, "Arial", 13 },
+        { "Label2", Label, 64, 60, 897, 43, "Times New Roman", 37, true, true, clMaroon },
+    };
+    for (int i = 1; i <= 10; ++i) {
+        d.push_back(
+            { "c" + std::to_string(i), Label, 140, 85 + 31 * (i - 1), 32, 22, "Arial", 19 });
+    }
+    for (int i = 1; i <= 10; ++i) {
+        d.push_back({ "v" + std::to_string(i), Image, 104, 75 + 31 * (i - 1), 31, 30 });
+    }
+    d.push_back({ "Lbl1", Label, 72, 512, 881, 18, "Arial", 16 });
+    d.push_back({ "Label3", Label, 72, 480, 850, 25, "Times New Roman", 21, true, true, clMaroon });
+    for (int i = 2; i <= 10; ++i) {
+        d.push_back(
+            { "Lbl" + std::to_string(i), Label, 72, 512 + 16 * (i - 1), 881, 18, "Arial", 16 });
+    }
+    d.push_back({ "Button1", Button, 632, 576, 99, 25, "Arial", 16 });
+    d.push_back({ "Button2", Button, 856, 576, 99, 25, "Arial", 16 });
+    d.push_back({ "XPManifest1", Manifest, 0, 0, 0, 0 });
+    return d;
+}
+
+std::vector<Designed> dialogDesign()
+{
+    return {
+        { "Label1", Label, 8, 16, 219, 19, "Arial", 16, true },
+        { "Image1", Image, 240, 8, 150, 150 },
+        { "Button1", Button, 152, 136, 75, 25, "Arial", 16 },
+    };
+}
+
+void expectDescriptionHolds(const TFormDescription &description,
+                            const std::vector<Designed> &design)
+{
+    ASSERT_EQ(description.Controls.size(), design.size());
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        const Designed &want = design[i];
+        const TControlDescription &have = description.Controls[i];
+        SCOPED_TRACE(testing::Message() << "control " << i + 1 << ", " << want.name);
+        EXPECT_EQ(std::string(have.Name), want.name);
+        EXPECT_EQ(int(have.Kind), int(want.kind));
+        if (want.kind == Manifest)
+            continue;
+        EXPECT_EQ(QRect(have.Left, have.Top, have.Width, have.Height),
+                  QRect(want.left, want.top, want.width, want.height));
+        if (*want.font == '\0')
+            continue;
+        EXPECT_STREQ(have.Font.Name, want.font);
+        EXPECT_EQ(have.Font.Height, want.fontHeight);
+        EXPECT_EQ(have.Font.Bold, want.bold);
+        EXPECT_EQ(have.Font.Italic, want.italic);
+        EXPECT_EQ(colorName(have.Font.Color), colorName(want.color));
+        EXPECT_EQ(have.Font.Charset, RUSSIAN_CHARSET);
+    }
+}
+
+TEST(WindowDescription, MainWindowHoldsTheDesignedControlsInOrder)
+{
+    expectDescriptionHolds(Form1Description, mainWindowDesign());
+    const TFormDescription &d = Form1Description;
+    EXPECT_EQ(d.Caption.str(), cp1251::Encode(u"Вестарица").value());
+    EXPECT_EQ(d.BorderStyle, bsNone);
+    EXPECT_EQ(d.FormStyle, fsStayOnTop);
+    EXPECT_EQ(d.Position, poScreenCenter);
+    EXPECT_TRUE(d.KeyPreview);
+    EXPECT_EQ(QRect(d.Left, d.Top, d.ClientWidth, d.ClientHeight), QRect(231, 162, 1020, 716));
+    EXPECT_STREQ(d.OnKeyPress, "FormKeyPress");
+    EXPECT_STREQ(d.OnActivate, "FormActivate");
+}
+
+TEST(WindowDescription, DialogHoldsTheDesignedControlsInOrder)
+{
+    expectDescriptionHolds(Form2Description, dialogDesign());
+    const TFormDescription &d = Form2Description;
+    EXPECT_EQ(d.BorderStyle, bsToolWindow);
+    EXPECT_EQ(d.Position, poScreenCenter);
+    EXPECT_FALSE(d.KeyPreview);
+    EXPECT_EQ(QRect(d.Left, d.Top, d.ClientWidth, d.ClientHeight), QRect(305, 147, 400, 174));
+    EXPECT_EQ(colorName(d.Color), colorName(clWhite));
+}
+
+// Compares a form built from its description, before any handler has run, with that
+// description: the drawn controls in order, every control's place, font and visibility.
+void expectFormFollowsDescription(const TForm &form, const TFormDescription &description)
+{
+    std::vector<std::string> drawnOrder;
+    for (const TGraphicControl *control : form.GraphicControls())
+        drawnOrder.push_back(control->Name);
+    std::vector<std::string> describedOrder;
+    for (const TControlDescription &c : description.Controls) {
+        if (c.Kind != Button && c.Kind != Manifest)
+            describedOrder.push_back(c.Name);
+    }
+    EXPECT_EQ(drawnOrder, describedOrder) << "the drawn controls follow the description's order";
+
+    for (const TControlDescription &c : description.Controls) {
+        SCOPED_TRACE(c.Name);
+        if (c.Kind == Manifest)
+            continue;
+        if (c.Kind == Button) {
+            const auto *button = form.Find<TButton>(c.Name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
+            EXPECT_EQ(button->text(), QString::fromStdU16String(cp1251::Decode(c.Caption.view())));
+            EXPECT_EQ(button->font().family(), QString::fromUtf8(c.Font.Name));
+            EXPECT_EQ(button->font().pixelSize(), c.Font.Height);
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->isHidden());
+            continue;
+        }
+        const auto *control = form.Find<TGraphicControl>(c.Name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Visible(), c.Visible);
+        EXPECT_EQ(control->Enabled(), c.Enabled);
+        if (c.Kind == Image) {
+            // An auto-sized picture takes its picture's size, which is the designed one.
+            EXPECT_EQ(control->BoundsRect(), QRect(c.Left, c.Top, c.Width, c.Height));
+            EXPECT_FALSE(static_cast<const TImage *>(control)->Picture().isNull());
+        } else if (c.Kind == Label) {
+            const auto *label = static_cast<const TLabel *>(control);
+            EXPECT_EQ(control->BoundsRect().topLeft(), QPoint(c.Left, c.Top));
+            if (!c.AutoSize) {
+                EXPECT_EQ(control->BoundsRect().size(), QSize(c.Width, c.Height));
+            }
+            EXPECT_EQ(label->Caption(), c.Caption.str());
+            EXPECT_EQ(label->Font().family(), QString::fromUtf8(c.Font.Name));
+            EXPECT_EQ(label->Font().pixelSize(), c.Font.Height);
+            EXPECT_EQ(label->Font().bold(), c.Font.Bold);
+            EXPECT_EQ(label->Font().italic(), c.Font.Italic);
+            EXPECT_EQ(label->FontColor(), ToQColor(c.Font.Color));
+        } else {
+            EXPECT_EQ(control->BoundsRect(), QRect(c.Left, c.Top, c.Width, c.Height));
+        }
+    }
+}
+
+TEST(BuiltWindow, MainWindowFollowsItsDescription)
+{
+    TForm1 form;
+    expectFormFollowsDescription(form, Form1Description);
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.Caption(), Form1Description.Caption.str());
+    EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button2) << "tab order: hint, then close";
+    for (int k = 1; k <= SlotCount; ++k)
+        EXPECT_FALSE(form.v[k]->Visible()) << "mark " << k;
+}
+
+TEST(BuiltWindow, DialogFollowsItsDescription)
+{
+    TForm2 form;
+    expectFormFollowsDescription(form, Form2Description);
+    EXPECT_EQ(form.size(), QSize(400, 174));
+    EXPECT_EQ(form.Caption(), "Form2");
+}
+
+TEST(BuiltWindow, DialogOkButtonIsMadeOfTheCyrillicCapitalsOAndKa)
+{
+    TForm2 form;
+    EXPECT_EQ(form.Button1->text(), QString::fromUtf16(u"\u041E\u041A"));
+}
+
+} // namespace

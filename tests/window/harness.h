@@ -1,0 +1,114 @@
+// harness.h: the window tests' fixture: the two windows as the program block makes them, and
+// input sent through the windows as the platform routes it, with the dialog answered.
+#pragma once
+
+#include "unit1.h"
+#include "unit2.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWindow;
+
+// The built-in puzzle's key cells, one per row.
+inline constexpr int KeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };
+bool isKeyCell(int n);
+
+// A colour as the failure messages name it.
+std::string colorName(TColor color);
+
+// The answers of rows 1 to 10 joined: typed from cell 1 they fill the whole board.
+QString solution();
+QString answer(int k);
+
+// How a test closes the message dialog.
+enum class CloseBy {
+    OkClick, // a click on OK
+    EnterPress, // Enter goes down in the dialog; its release is left to the test
+    Blank, // the blank goes down and comes up in the dialog
+    CloseBox, // the close box of the caption bar
+    EscThenOk, // Esc, which must leave it open, then a click on OK
+};
+
+// What the dialog showed while it was up.
+struct DialogSeen {
+    std::string Caption; // code page 1251
+    std::string Text; // Label1's caption, code page 1251
+    QRect Frame; // the window with its frame, on the screen
+    QRect LabelBounds;
+    bool OpenAfterEsc = false;
+    bool Planned = true;
+    bool BlocksOtherWindows = false; // Qt's application modality
+};
+
+// Answers every showing of Form2 while its modal loop runs: by the plan the test gave, or,
+// for a showing that nobody planned, by closing it and noting it.
+class DialogAnswerer : public QObject {
+public:
+    DialogAnswerer();
+
+    void expect(CloseBy way, std::function<void()> whileUp = {});
+    const std::vector<DialogSeen> &seen() const { return m_seen; }
+    int unplanned() const;
+    bool allPlansUsed() const { return m_plans.empty(); }
+
+private:
+    struct Plan {
+        CloseBy Way;
+        std::function<void()> WhileUp;
+    };
+    void poll();
+    void answer(Plan plan);
+
+    QTimer m_timer;
+    std::deque<Plan> m_plans;
+    std::vector<DialogSeen> m_seen;
+    bool m_busy = false;
+    int m_pollsWithoutFocus = 0;
+};
+
+// Sends one key event to a window, as the platform hands it over.
+void sendKey(bool press, QWindow *window, Qt::Key key, const QString &text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A left click on a control, through its window at the control's centre.
+void clickThroughWindow(QWidget *control);
+// The key that types ch on a keyboard: its capital's code, as Qt numbers letter keys.
+Qt::Key keyOf(QChar ch);
+
+// Runs action inside the application's message loop; true when it asked the application to
+// quit and the loop ended.
+bool endsTheProgram(const std::function<void()> &action);
+
+// Form1 and Form2 created as the program block creates them, Form1 shown and activated.
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static TEdit *cell(int n) { return Form1->Cells[n]; }
+    static QWindow *mainWindow();
+    // The number of the cell with the keyboard focus, 0 when it is elsewhere.
+    static int focusedCell();
+    // Waits until Form1 is the focused window again and one of its controls has the focus.
+    static bool waitForMainWindowFocus();
+
+    // Key down and key up in Form1, each sent once Form1 has the focus.
+    void keyDown(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers mods = {});
+    void keyUp(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers mods = {});
+    void pressKey(Qt::Key key, const QString &text = {}, Qt::KeyboardModifiers mods = {});
+    void typeChar(QChar ch);
+    void typeText(const QString &text);
+    void click(QWidget *control);
+    void clickCell(int n) { click(cell(n)); }
+
+    DialogAnswerer dialogs;
+};

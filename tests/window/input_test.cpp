@@ -1,0 +1,281 @@
+// input_test.cpp: typing, clicking and tabbing in the letter cells of the main window, and
+// the keys that end the program.
+#include "harness.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+template<typename T>
+concept NamedCase = requires(const T &c)
+{
+    c.name;
+};
+
+// A table's case prints as its name.
+void PrintTo(const NamedCase auto &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The colour a cell takes when the focus is moved to it by a typed key.
+TColor highlightedOnArrival(int n)
+{
+    return isKeyCell(n) ? KeyColor : HighlightColor;
+}
+
+TEST_F(MainWindowTest, AtStartCellOneIsFocusedAndOnlyItAndTheKeyCellsHaveTheirOwnColour)
+{
+    EXPECT_EQ(Form1->Crossword.CellCount, 79);
+    EXPECT_EQ(focusedCell(), 1);
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 0);
+    for (int n = 1; n <= 79; ++n) {
+        const TColor expected = n == 1 ? HighlightColor : isKeyCell(n) ? KeyColor : clWindow;
+        EXPECT_EQ(colorName(cell(n)->Color()), colorName(expected)) << "cell " << n;
+        EXPECT_TRUE(cell(n)->text().isEmpty()) << "cell " << n;
+    }
+    for (int k = 1; k <= SlotCount; ++k)
+        EXPECT_FALSE(Form1->v[k]->Visible()) << "mark " << k;
+}
+
+struct TypingCase {
+    const char *name;
+    int cell;
+    char16_t letter;
+    int nextCell;
+};
+
+class TypingALetter : public MainWindowTest, public testing::WithParamInterface<TypingCase> { };
+
+TEST_P(TypingALetter, LandsInTheTypedCellAndMovesTheFocusToTheNextCell)
+{
+    const TypingCase &c = GetParam();
+    if (c.cell != 1)
+        clickCell(c.cell);
+    const TColor typedCellColour = cell(c.cell)->Color();
+    typeChar(QChar(c.letter));
+
+    EXPECT_EQ(cell(c.cell)->text(), QString(QChar(c.letter)));
+    EXPECT_EQ(focusedCell(), c.nextCell);
+    EXPECT_EQ(colorName(cell(c.nextCell)->Color()), colorName(highlightedOnArrival(c.nextCell)));
+    EXPECT_EQ(colorName(cell(c.cell)->Color()), colorName(typedCellColour))
+        << "the cell typed into keeps its colour";
+    EXPECT_EQ(Form1->Crossword.CurrentCell, c.cell) << "CurrentCell names the cell typed into";
+    EXPECT_TRUE(cell(c.nextCell)->text().isEmpty()) << "the letter must not land in the next cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TypingALetter,
+    testing::Values(TypingCase { "IntoCellOneMovesToKeyCellTwo", 1, u'а', 2 },
+                    TypingCase { "IntoTheLastCellOfRowOneMovesToKeyCellSix", 5, u'я', 6 },
+                    TypingCase { "IntoTheLastCellOfRowEightHighlightsCell54", 53, u'ы', 54 },
+                    TypingCase { "IntoTheLastCellWrapsToCellOne", 79, u'я', 1 },
+                    TypingCase { "IntoAKeyCellKeepsItsKeyColour", 11, u'р', 12 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, TypingIntoACellThatHoldsALetterLeavesTheNewLetterAlone)
+{
+    typeChar(u'б');
+    clickCell(1);
+    typeChar(u'в');
+    EXPECT_EQ(cell(1)->text(), QStringLiteral("в"));
+}
+
+struct RejectedCase {
+    const char *name;
+    Qt::Key key;
+    const char16_t *text;
+    Qt::KeyboardModifiers mods;
+};
+
+class RejectedKey : public MainWindowTest, public testing::WithParamInterface<RejectedCase> { };
+
+TEST_P(RejectedKey, EmptiesCellThreeAndMovesOnWithoutEnteringAnything)
+{
+    const RejectedCase &c = GetParam();
+    QGuiApplication::clipboard()->setText(QStringLiteral("абв"));
+    clickCell(3);
+    typeChar(u'н');
+    clickCell(3);
+    ASSERT_EQ(cell(3)->text(), QStringLiteral("н"));
+
+    pressKey(c.key, QString::fromStdU16String(c.text), c.mods);
+
+    EXPECT_EQ(cell(3)->text(), QString()) << "the cell typed into is emptied";
+    EXPECT_EQ(cell(4)->text(), QString()) << "nothing reaches the next cell";
+    EXPECT_EQ(focusedCell(), 4);
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(HighlightColor));
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RejectedKey,
+    testing::Values(RejectedCase { "DigitFive", Qt::Key_5, u"5", {} },
+                    RejectedCase { "CapitalCyrillicA", Qt::Key(0x410), u"А", Qt::ShiftModifier },
+                    RejectedCase { "SmallYo", Qt::Key(0x401), u"ё", {} },
+                    RejectedCase { "CapitalYo", Qt::Key(0x401), u"Ё", Qt::ShiftModifier },
+                    RejectedCase { "LatinA", Qt::Key_A, u"a", {} },
+                    RejectedCase { "Blank", Qt::Key_Space, u" ", {} },
+                    RejectedCase { "Enter", Qt::Key_Return, u"\r", {} },
+                    RejectedCase { "CtrlV", Qt::Key_V, u"\x16", Qt::ControlModifier },
+                    RejectedCase { "Comma", Qt::Key_Comma, u",", {} },
+                    RejectedCase { "Hyphen", Qt::Key_Minus, u"-", {} },
+                    RejectedCase { "Backspace", Qt::Key_Backspace, u"\b", {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, BackspaceEmptiesAHighlightedCellThatAClickLaterTurnsWhite)
+{
+    clickCell(3);
+    typeChar(u'н');
+    clickCell(3);
+    pressKey(Qt::Key_Backspace, QStringLiteral("\b"));
+
+    EXPECT_EQ(cell(3)->text(), QString());
+    EXPECT_EQ(colorName(cell(3)->Color()), colorName(HighlightColor)) << "cell 3 stays highlighted";
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(HighlightColor));
+    EXPECT_EQ(focusedCell(), 4);
+
+    clickCell(10);
+    EXPECT_EQ(colorName(cell(3)->Color()), colorName(clWhite));
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(clWhite));
+}
+
+TEST_F(MainWindowTest, ClickAfterTypingWhitensTheEmptyCellsAndHighlightsTheClickedOne)
+{
+    typeText(QStringLiteral("тон"));
+    ASSERT_EQ(focusedCell(), 4);
+    ASSERT_EQ(colorName(cell(4)->Color()), colorName(HighlightColor));
+
+    clickCell(30);
+
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 30);
+    EXPECT_EQ(focusedCell(), 30) << "the press of the click gives the cell the focus";
+    for (int n = 1; n <= 79; ++n) {
+        TColor expected = isKeyCell(n) ? KeyColor : clWhite;
+        if (n == 1 || n == 3 || n == 30)
+            expected = HighlightColor;
+        EXPECT_EQ(colorName(cell(n)->Color()), colorName(expected)) << "cell " << n;
+    }
+    EXPECT_EQ(cell(2)->text(), QStringLiteral("о"));
+}
+
+TEST_F(MainWindowTest, FirstClickOnAKeyCellKeepsItsKeyColourAndWhitensEveryOtherEmptyCell)
+{
+    clickCell(11);
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 11);
+    for (int n = 1; n <= 79; ++n) {
+        const TColor expected = isKeyCell(n) ? KeyColor : clWhite;
+        EXPECT_EQ(colorName(cell(n)->Color()), colorName(expected)) << "cell " << n;
+    }
+}
+
+TEST_F(MainWindowTest, TabReachesTheNextCellWithoutHighlightingAndALetterLandsThereOnWhite)
+{
+    clickCell(3);
+    pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(focusedCell(), 4);
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(clWhite));
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 3) << "Tab names no cell";
+
+    typeChar(u'н');
+    EXPECT_EQ(cell(4)->text(), QStringLiteral("н"));
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(clWhite));
+    EXPECT_EQ(colorName(cell(5)->Color()), colorName(HighlightColor));
+    EXPECT_EQ(focusedCell(), 5);
+}
+
+struct EditingKeyCase {
+    const char *name;
+    Qt::Key key;
+    const char16_t *text;
+    int caretBefore;
+    const char16_t *cellAfter;
+    int caretAfter;
+};
+
+class KeyThatTypesNothing : public MainWindowTest,
+                            public testing::WithParamInterface<EditingKeyCase> { };
+
+// Row 1 is filled without any key, so no check has run yet: the release's check is the
+// first that can show row 1's mark.
+TEST_P(KeyThatTypesNothing, EditsInPlaceAndItsReleaseRunsTheCheck)
+{
+    const EditingKeyCase &c = GetParam();
+    clickCell(3);
+    const QString row1 = answer(1);
+    for (int n = 1; n <= 5; ++n)
+        cell(n)->setText(row1.mid(n - 1, 1));
+    cell(3)->setCursorPosition(c.caretBefore);
+    const TColor colour4 = cell(4)->Color();
+
+    keyDown(c.key, QString::fromStdU16String(c.text));
+    EXPECT_EQ(focusedCell(), 3);
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 3);
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(colour4));
+    EXPECT_FALSE(Form1->v[1]->Visible()) << "the press runs no check";
+    EXPECT_EQ(cell(3)->text(), QString::fromStdU16String(c.cellAfter));
+    EXPECT_EQ(cell(3)->cursorPosition(), c.caretAfter);
+
+    keyUp(c.key, QString::fromStdU16String(c.text));
+    const bool rowRight = cell(3)->text() == row1.mid(2, 1);
+    EXPECT_EQ(Form1->v[1]->Visible(), rowRight);
+    EXPECT_EQ(Form1->Crossword.SolvedCount, rowRight ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyThatTypesNothing,
+                         testing::Values(EditingKeyCase { "Left", Qt::Key_Left, u"", 1, u"н", 0 },
+                                         EditingKeyCase { "Right", Qt::Key_Right, u"", 0, u"н", 1 },
+                                         EditingKeyCase { "Home", Qt::Key_Home, u"", 1, u"н", 0 },
+                                         EditingKeyCase { "End", Qt::Key_End, u"", 0, u"н", 1 },
+                                         EditingKeyCase { "DeleteRemovesTheFollowingLetter",
+                                                          Qt::Key_Delete, u"\x7f", 0, u"", 0 }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, EscInACellEmptiesItMovesTheFocusOnAndEndsTheProgram)
+{
+    clickCell(3);
+    typeChar(u'н');
+    clickCell(3);
+    ASSERT_TRUE(waitForMainWindowFocus());
+    EXPECT_TRUE(endsTheProgram(
+        [] { sendKey(true, mainWindow(), Qt::Key_Escape, QStringLiteral("\x1b")); }));
+    EXPECT_EQ(cell(3)->text(), QString());
+    EXPECT_EQ(Form1->focusWidget(), cell(4)) << "the cell's handler moved the focus on";
+    EXPECT_EQ(colorName(cell(4)->Color()), colorName(HighlightColor));
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 3);
+}
+
+struct ButtonCase {
+    const char *name;
+    int backtabs; // Shift+Tab from cell 1: the close button, then the hint button
+    bool click;
+};
+
+class OnAButton : public MainWindowTest, public testing::WithParamInterface<ButtonCase> { };
+
+TEST_P(OnAButton, TheKeyOrClickEndsTheProgramWithoutAHint)
+{
+    const ButtonCase &c = GetParam();
+    for (int i = 0; i < c.backtabs; ++i)
+        pressKey(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    QWidget *button = c.backtabs == 2 ? Form1->Button1 : Form1->Button2;
+    ASSERT_EQ(QApplication::focusWidget(), button)
+        << "the buttons stand before the cells in the tab order";
+    EXPECT_TRUE(endsTheProgram([&] {
+        if (c.click)
+            clickThroughWindow(button);
+        else
+            sendKey(true, mainWindow(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    }));
+    EXPECT_EQ(Form1->Crossword.HintCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OnAButton,
+                         testing::Values(ButtonCase { "EscOnTheHintButton", 2, false },
+                                         ButtonCase { "EscOnTheCloseButton", 1, false },
+                                         ButtonCase { "ClickOnTheCloseButton", 1, true }),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
