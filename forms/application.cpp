@@ -40,6 +40,14 @@ void UsePixelLayout()
     qunsetenv("QT_USE_PHYSICAL_DPI");
 }
 
+// The display switch and the stay-on-top window are X11's: on a desktop that offers both
+// Wayland and X11, the program takes X11.
+void PreferX11()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -47,6 +55,9 @@ TApplication::TApplication(int &argc, char **argv)
     Application = this;
     Screen = &TheScreen;
     UsePixelLayout();
+    PreferX11();
+    // The desktop's theme must not change the fonts and colours that the windows describe.
+    QApplication::setDesktopSettingsAware(false);
     m_qt = std::make_unique<QApplication>(argc, argv);
     // One look on every desktop: the windows are laid out to the pixel.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
