@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR := build
+ASAN_DIR := build-asan
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-plain test-asan bench clean
 
 all: build
 
@@ -12,6 +13,9 @@ deps:
 $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
+$(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake --preset asan
+
 configure: deps $(BUILD_DIR)/build.ninja
 
 build: configure
@@ -20,8 +24,20 @@ build: configure
 run: build
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
-test: build
+# The whole suite, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: test-plain test-asan
+
+test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
 
+test-asan: deps $(ASAN_DIR)/build.ninja
+	cmake --build --preset asan
+	ctest --preset asan -j$$(nproc)
+
+bench: build
+	cmake --build $(BUILD_DIR) --target firstpaint
+	python3 bench/startup.py $(BUILD_DIR)/crossword
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)
