@@ -105,20 +105,28 @@ inline constexpr TCrosswordDefinition BuiltInCrossword = {
     .KeyColumn = 8,
 };
 
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::SomeSlotPresent,
-              "rule 1 broken: the crossword needs at least one word");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::PresentSlotsFirst,
-              "rule 2 broken: an empty slot stands before a word");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::ClueWithAnswer,
-              "rule 3 broken: a slot has a clue without an answer or an answer without a clue");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::NonNegativeShifts,
-              "rule 4 broken: a shift is negative or the key column is below 1");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::RowsCrossKeyColumn,
-              "rule 5 broken: a row does not cross the key column");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::CellsFitTable,
-              "rule 6 broken: more than 150 letter cells");
-static_assert(BrokenRule(BuiltInCrossword) != TPuzzleRule::LowerCaseLetters,
-              "rule 7 broken: an answer holds a character other than the letters а to я");
+// Holds a definition to the rules when the program is built: one that breaks a rule does
+// not compile, and the compiler's message names the rule.
+template<const TCrosswordDefinition &Definition> struct TCheckedDefinition {
+    static constexpr TPuzzleRule Broken = BrokenRule(Definition);
+    static_assert(Broken != TPuzzleRule::SomeSlotPresent,
+                  "rule 1 broken: the crossword needs at least one word");
+    static_assert(Broken != TPuzzleRule::PresentSlotsFirst,
+                  "rule 2 broken: an empty slot stands before a word");
+    static_assert(Broken != TPuzzleRule::ClueWithAnswer,
+                  "rule 3 broken: a slot has a clue without an answer or an answer without a clue");
+    static_assert(Broken != TPuzzleRule::NonNegativeShifts,
+                  "rule 4 broken: a shift is negative or the key column is below 1");
+    static_assert(Broken != TPuzzleRule::RowsCrossKeyColumn,
+                  "rule 5 broken: a row does not cross the key column");
+    static_assert(Broken != TPuzzleRule::CellsFitTable,
+                  "rule 6 broken: more than 150 letter cells");
+    static_assert(Broken != TPuzzleRule::LowerCaseLetters,
+                  "rule 7 broken: an answer holds a character other than the letters а to я");
+    static constexpr bool Valid = true;
+};
+
+static_assert(TCheckedDefinition<BuiltInCrossword>::Valid);
 
 // A definition together with the counts that the board set-up derives from it once.
 // CurrentCell, SolvedCount and HintCount are the state that the handlers share.
