@@ -4,7 +4,9 @@
 
 #include "displaysettings.h"
 #include "form.h"
+#include "x11display.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStyle>
@@ -48,6 +50,25 @@ void PreferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The window manager's close of the main form is a close request from outside, also while a
+// modal form blocks the main form's input, which would otherwise swallow it.
+class CloseRequestFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        TForm *mainForm = Application ? Application->MainForm() : nullptr;
+        if (!mainForm || eventType != "xcb_generic_event_t")
+            return false;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == mainForm)
+            return false;
+        if (!X11Display::isCloseRequest(message, mainForm->winId()))
+            return false;
+        mainForm->Close();
+        return true;
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -68,11 +89,14 @@ TApplication::TApplication(int &argc, char **argv)
     Icon = QIcon(QStringLiteral(":/pictures/icon.ico"));
     QApplication::setWindowIcon(Icon);
     InstallSignalHandlers();
+    m_closeRequestFilter = std::make_unique<CloseRequestFilter>();
+    m_qt->installNativeEventFilter(m_closeRequestFilter.get());
 }
 
 TApplication::~TApplication()
 {
     DestroyForms();
+    m_qt->removeNativeEventFilter(m_closeRequestFilter.get());
     delete m_signalNotifier;
     m_qt.reset();
     Application = nullptr;
@@ -104,8 +128,11 @@ void TApplication::Adopt(TForm *form)
 {
     m_forms.push_back(form);
     form->DoCreate();
-    if (!m_mainForm)
+    if (!m_mainForm) {
+        // A new main form begins a new run.
         m_mainForm = form;
+        m_terminated = false;
+    }
     // The form's window exists from now on, hidden, with its stay-on-top standing.
     form->winId();
 }
@@ -122,7 +149,10 @@ void TApplication::Run()
 
 void TApplication::Terminate()
 {
-    QCoreApplication::quit();
+    m_terminated = true;
+    // Unlike quit(), exit() does not first offer every window a close, which a modal
+    // form's loop would take for its own closing and so swallow the end of the run.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::DestroyForms()

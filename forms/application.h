@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QSocketNotifier;
 class TForm;
@@ -28,7 +29,10 @@ public:
     }
     // Shows the main form and handles events until Terminate.
     void Run();
+    // Ends the message loop and every modal loop inside it, once the event at hand has
+    // been handled. Nothing is asked of the windows: no close is refused.
     void Terminate();
+    bool Terminated() const { return m_terminated; }
     // Destroys every form, the last created first; the destructor does the same.
     void DestroyForms();
 
@@ -47,7 +51,9 @@ private:
     std::vector<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;
+    bool m_terminated = false;
     QSocketNotifier *m_signalNotifier = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
 };
 
 class TScreen {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -256,13 +257,37 @@ std::string TEdit::Text() const
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     const auto typed = TypedChar(event);
-    if (!typed) {
-        // Keys that type nothing keep the edit box's ordinary editing.
-        QLineEdit::keyPressEvent(event);
+    if (typed) {
+        event->accept();
+        TypeChar(*typed);
         return;
     }
+    // Alt with a printable key is a menu shortcut, not a character: it types nothing.
+    const QString text = event->text();
+    if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty()
+        && text[0].isPrint()) {
+        event->ignore();
+        return;
+    }
+    // Keys that type nothing keep the edit box's ordinary editing.
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Characters composed by an input method (dead keys, compose sequences) are typed
+    // characters like any other: each goes through the same handlers, one at a time.
+    const QString committed = event->commitString();
     event->accept();
-    const char key = DispatchKeyPress(m_form, this, OnKeyPress, char(*typed));
+    for (QChar ch : committed) {
+        if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F)
+            TypeChar(cp1251::FromUnicode(ch.unicode()).value_or(std::uint8_t('?')));
+    }
+}
+
+void TEdit::TypeChar(std::uint8_t typed)
+{
+    const char key = DispatchKeyPress(m_form, this, OnKeyPress, char(typed));
     // What is left of the character is entered into this edit box, even when a handler
     // has moved the focus elsewhere meanwhile.
     const auto byte = std::uint8_t(key);

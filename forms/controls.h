@@ -149,12 +149,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A typed character through the form's preview and OnKeyPress, then into this box.
+    void TypeChar(std::uint8_t typed);
+
     TForm *m_form;
     TColor m_color = clWindow;
     bool m_pressed = false;

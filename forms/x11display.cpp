@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <memory>
@@ -310,6 +311,22 @@ SwitchResult switchMode(int width, int height)
         return SwitchResult::Refused;
     return modern == Attempt::NoMode || legacy == Attempt::NoMode ? SwitchResult::NoSuchMode
                                                                   : SwitchResult::Refused;
+}
+
+bool isCloseRequest(const void *event, unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !event)
+        return false;
+    const auto *generic = static_cast<const xcb_generic_event_t *>(event);
+    if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto *message = static_cast<const xcb_client_message_event_t *>(event);
+    if (message->window != window || message->format != 32)
+        return false;
+    static const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    static const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    return message->type == protocols && message->data.data32[0] == deleteWindow;
 }
 
 } // namespace X11Display

@@ -40,4 +40,8 @@ enum class SwitchResult {
 // back, because some servers answer a switch with success and change nothing.
 SwitchResult switchMode(int width, int height);
 
+// True when event, a native event as Qt hands it to native event filters, is the window
+// manager's request to close the window (WM_PROTOCOLS with WM_DELETE_WINDOW).
+bool isCloseRequest(const void *event, unsigned long window);
+
 } // namespace X11Display

@@ -117,6 +117,23 @@ def someone_elses_switch_is_undone_to_the_start_size(crossword, sendclose):
             end_and_check_restore(program, server, "a close request")
 
 
+def ends_and_restores_while_the_hint_dialog_is_up(crossword, how, sendclose):
+    """A close request from outside ends the run also while the modal dialog blocks the window."""
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            if not program.wait_focus(window):
+                raise AssertionError("the window never took the keyboard focus")
+            # The hint button, client 632..731 x 695..720, in the window at 2, 2.
+            server.click(2 + 681, 2 + 707)
+            program.find_window("Подсказка")
+            if how == "close_request":
+                program.request_close(window, sendclose)
+            else:
+                program.send_signal(getattr(signal, how))
+            end_and_check_restore(program, server, f"{how} with the dialog up")
+
+
 def backend(server_kind, displaysettings_test):
     # "switching" cases run on Xorg, "fixed" on Xvfb; "offscreen" runs Qt offscreen while the
     # Xorg server is in DISPLAY, which the library must leave untouched.
@@ -141,6 +158,7 @@ CASES = {
     "escape_ends_the_program_and_restores": escape_ends_the_program_and_restores,
     "someone_elses_switch_is_undone_to_the_start_size":
         someone_elses_switch_is_undone_to_the_start_size,
+    "ends_and_restores_while_the_hint_dialog_is_up": ends_and_restores_while_the_hint_dialog_is_up,
     "backend": backend,
 }
 

@@ -170,35 +170,22 @@ void DialogAnswerer::answer(Plan plan)
 
 bool endsTheProgram(const std::function<void()> &action)
 {
-    // Exit codes other than the 0 of a quit request.
+    // Exit codes other than the 0 with which Terminate ends the loop.
     constexpr int ActionReturned = 2;
     constexpr int TimedOut = 3;
-    bool quitAsked = false;
-    struct QuitSpy : QObject {
-        bool *asked;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Quit)
-                *asked = true;
-            return false;
-        }
-    } spy;
-    spy.asked = &quitAsked;
-    qApp->installEventFilter(&spy);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(TimedOut); });
     guard.start(5 * WaitMilliseconds);
     QTimer::singleShot(0, [&] {
         action();
-        // A quit request has already told the loop to end; anything else ends it here.
-        if (!quitAsked)
+        // Terminate has already told the loop to end; anything else ends it here.
+        if (!Application->Terminated())
             QCoreApplication::exit(ActionReturned);
     });
     const int result = QApplication::exec();
     guard.stop();
-    qApp->removeEventFilter(&spy);
-    return quitAsked && result == 0;
+    return Application->Terminated() && result == 0;
 }
 
 void MainWindowTest::SetUp()

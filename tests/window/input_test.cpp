@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 
 namespace {
 
@@ -123,6 +124,58 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedCase { "Comma", Qt::Key_Comma, u",", {} },
                     RejectedCase { "Hyphen", Qt::Key_Minus, u"-", {} },
                     RejectedCase { "Backspace", Qt::Key_Backspace, u"\b", {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, AltWithALetterTypesNothingAndLeavesTheFocus)
+{
+    clickCell(3);
+    typeChar(u'н');
+    clickCell(3);
+
+    pressKey(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+    pressKey(Qt::Key(0x424), QStringLiteral("ф"), Qt::AltModifier);
+
+    EXPECT_EQ(cell(3)->text(), QStringLiteral("н"))
+        << "Alt with a key is a shortcut, not a character";
+    EXPECT_EQ(focusedCell(), 3);
+    EXPECT_EQ(cell(4)->text(), QString());
+}
+
+struct ComposedCase {
+    const char *name;
+    const char16_t *committed;
+    const char16_t *expectedInCell;
+    int focusAfter;
+};
+
+class ComposedInput : public MainWindowTest, public testing::WithParamInterface<ComposedCase> { };
+
+// What an input method commits (a dead key with a letter, a compose sequence) is typed like
+// any character: it passes the same rule, and the focus moves on for each.
+TEST_P(ComposedInput, GoesThroughTheCellRuleCharacterByCharacter)
+{
+    const ComposedCase &c = GetParam();
+    clickCell(3);
+    typeChar(u'н');
+    clickCell(3);
+
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromStdU16String(c.committed));
+    QCoreApplication::sendEvent(cell(3), &event);
+
+    EXPECT_EQ(cell(3)->text(), QString::fromStdU16String(c.expectedInCell));
+    EXPECT_EQ(focusedCell(), c.focusAfter);
+    EXPECT_EQ(Form1->Crossword.CurrentCell, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commits, ComposedInput,
+    testing::Values(ComposedCase { "AccentedLatinLetterIsRefused", u"é", u"", 4 },
+                    ComposedCase { "YoIsRefused", u"ё", u"", 4 },
+                    ComposedCase { "SmallCyrillicLetterLands", u"ф", u"ф", 4 },
+                    // Both characters are typed into cell 3, as the input method hands them to it:
+                    // each empties it and moves the focus to the cell after it.
+                    ComposedCase { "TwoLettersAtOnceLeaveTheSecondInTheCell", u"фы", u"ы", 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, BackspaceEmptiesAHighlightedCellThatAClickLaterTurnsWhite)
