@@ -8,6 +8,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
@@ -80,6 +81,8 @@ TApplication::TApplication(int &argc, char **argv)
     // The desktop's theme must not change the fonts and colours that the windows describe.
     QApplication::setDesktopSettingsAware(false);
     m_qt = std::make_unique<QApplication>(argc, argv);
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -129,9 +132,11 @@ void TApplication::Adopt(TForm *form)
     m_forms.push_back(form);
     form->DoCreate();
     if (!m_mainForm) {
-        // A new main form begins a new run.
+        // A new main form begins a new run. Its caption is never drawn; the window system
+        // shows the program's title for it, as the task bar's entry.
         m_mainForm = form;
         m_terminated = false;
+        form->setWindowTitle(m_title);
     }
     // The form's window exists from now on, hidden, with its stay-on-top standing.
     form->winId();

@@ -37,6 +37,9 @@ public:
     void DestroyForms();
 
     TForm *MainForm() const { return m_mainForm; }
+    // The program's title, which the task bar shows for it: the executable's file name
+    // without folder and extension, every letter after the first in lower case.
+    const QString &Title() const { return m_title; }
     // The form that the application records as focused, which decides whether a form's
     // activation is a new one.
     TForm *ActiveForm() const { return m_activeForm; }
@@ -52,6 +55,7 @@ private:
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;
     bool m_terminated = false;
+    QString m_title;
     QSocketNotifier *m_signalNotifier = nullptr;
     std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
 };

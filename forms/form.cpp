@@ -153,7 +153,8 @@ void TForm::SetHeight(int h)
 void TForm::SetCaption(const std::string &caption)
 {
     m_caption = caption;
-    setWindowTitle(QString::fromStdU16String(cp1251::Decode(caption)));
+    if (!Application || Application->MainForm() != this)
+        setWindowTitle(QString::fromStdU16String(cp1251::Decode(caption)));
 }
 
 std::vector<TGraphicControl *> TForm::GraphicControls() const

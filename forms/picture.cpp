@@ -160,7 +160,7 @@ QImage LoadPicture(const QString &resourcePath)
         : QStringLiteral(":/pictures/") + resourcePath;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("picture %s is not among the program's resources", qPrintable(path));
+        throw TPictureError(path.toStdString() + " is not among the program's pictures");
     const QByteArray data = file.readAll();
     const QString suffix = QFileInfo(path).suffix().toLower();
     QImage image;
@@ -171,8 +171,8 @@ QImage LoadPicture(const QString &resourcePath)
     else if (suffix == QLatin1String("ico") || suffix == QLatin1String("png"))
         image = QImage::fromData(data); // the icon is handed to the window system as it is
     else
-        qFatal("picture %s has an extension that no decoder takes", qPrintable(path));
+        throw TPictureError(path.toStdString() + " has an extension that no decoder takes");
     if (image.isNull())
-        qFatal("picture %s does not decode", qPrintable(path));
+        throw TPictureError(path.toStdString() + " does not decode");
     return image;
 }

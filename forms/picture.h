@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <stdexcept>
+
 // Baseline JPEG through libjpeg, at full size, as Format_RGB32. A null image on any
 // error, including a truncated file.
 QImage DecodeJpeg(const QByteArray &data);
@@ -15,5 +17,10 @@ QImage DecodeGif(const QByteArray &data);
 
 // A picture of the program's resources (":/pictures/NAME", or NAME alone), decoded by the
 // decoder its extension names (.jpg, .gif; the icon, .ico, through Qt's own reader). A picture
-// that does not decode ends the program with a message: it is never shown blank.
+// that is missing or does not decode throws TPictureError: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);
+
+class TPictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

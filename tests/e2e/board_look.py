@@ -6,7 +6,9 @@ import time
 
 from xharness import Picture
 
-TITLE = "Вестарица"
+# The main window carries the program's title, from the executable's name; its caption
+# "Вестарица" is never shown.
+TITLE = "crossword"
 START = (1280, 1024)
 SWITCHED = (1024, 768)
 WINDOW = (2, 2, 1020, 764)

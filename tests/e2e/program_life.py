@@ -7,7 +7,9 @@ import time
 
 from xharness import Program, XServer, main
 
-TITLE = "Вестарица"
+# The main window carries the program's title, from the executable's name; its caption
+# "Вестарица" is never shown.
+TITLE = "crossword"
 START = (1280, 1024)
 SWITCHED = (1024, 768)
 BLACK = (0, 0, 0)

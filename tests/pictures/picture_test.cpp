@@ -588,3 +588,16 @@ TEST(Decoders, RefuseDamagedData)
 }
 
 } // namespace
+
+TEST(LoadPicture, RefusesAMissingOrDamagedPictureInsteadOfShowingItBlank)
+{
+    const char *const paths[] = {
+        ":/pictures/missing.jpg", // not among the resources
+        ":/damaged/notapicture.bmp", // an extension that no decoder takes
+        ":/damaged/truncated.jpg", // cut short
+    };
+    for (const char *path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(LoadPicture(QString::fromLatin1(path)), TPictureError);
+    }
+}
