@@ -188,16 +188,25 @@ void TForm::PlaceOnScreen()
 {
     if (Position != poScreenCenter)
         return;
-    // Centred by the window's outer size, the frame included; never above or left of
-    // the screen's corner.
+    CentreOnScreen();
+    // A window manager tells the frame only once the window is up; the centring is then
+    // done again with it, when the form is first activated.
+    m_centreWithFrame = windowHandle() && windowHandle()->frameMargins().isNull();
+    // Placed once: later showings keep wherever the window was last.
+    Position = poDesigned;
+}
+
+void TForm::CentreOnScreen()
+{
+    // Centred by the window's outer size, the frame included; never above or left of the
+    // screen's corner.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const int left = std::max(0, (Screen->Width() - outerWidth) / 2);
     const int top = std::max(0, (Screen->Height() - outerHeight) / 2);
+    // A window's position is its frame's.
     move(left, top);
-    // Placed once: later showings keep wherever the window was last.
-    Position = poDesigned;
 }
 
 void TForm::Show()
@@ -288,6 +297,11 @@ void TForm::FocusFirstControl()
 
 bool TForm::event(QEvent *e)
 {
+    if (e->type() == QEvent::WindowActivate && m_centreWithFrame) {
+        m_centreWithFrame = false;
+        if (windowHandle() && !windowHandle()->frameMargins().isNull())
+            CentreOnScreen();
+    }
     if (e->type() == QEvent::WindowActivate && Application) {
         if (Application->ActiveForm() != this) {
             Application->SetActiveForm(this);

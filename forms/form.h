@@ -81,6 +81,7 @@ protected:
 
 private:
     void PlaceOnScreen();
+    void CentreOnScreen();
     void Realign();
     void FocusFirstControl();
 
@@ -92,6 +93,7 @@ private:
     TFontDescription m_font;
     bool m_topmost = false;
     bool m_shownBefore = false;
+    bool m_centreWithFrame = false;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
 };

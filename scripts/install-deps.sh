@@ -25,6 +25,7 @@ x11-xkb-utils
 x11-utils
 xauth
 xdotool
+openbox
 imagemagick
 python3
 "
