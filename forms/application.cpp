@@ -9,6 +9,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
@@ -70,6 +71,24 @@ public:
     }
 };
 
+// Alt+F4 is the system's close command for the active window. A window manager takes the
+// key itself; without one, the application carries the command out.
+class CloseCommandFilter : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F4 || !(key->modifiers() & Qt::AltModifier)
+            || key->isAutoRepeat())
+            return false;
+        if (QWidget *window = QApplication::activeWindow())
+            window->close();
+        return true;
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -80,7 +99,12 @@ TApplication::TApplication(int &argc, char **argv)
     PreferX11();
     // The desktop's theme must not change the fonts and colours that the windows describe.
     QApplication::setDesktopSettingsAware(false);
-    m_qt = std::make_unique<QApplication>(argc, argv);
+    // The program takes no command line: Qt sees only the program's name, so that no option
+    // of Qt's own (a style, a geometry, a title) can change the windows.
+    static char fallbackName[] = "crossword";
+    static int qtArgc = 1;
+    static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
+    m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
@@ -94,12 +118,15 @@ TApplication::TApplication(int &argc, char **argv)
     InstallSignalHandlers();
     m_closeRequestFilter = std::make_unique<CloseRequestFilter>();
     m_qt->installNativeEventFilter(m_closeRequestFilter.get());
+    m_closeCommandFilter = std::make_unique<CloseCommandFilter>();
+    m_qt->installEventFilter(m_closeCommandFilter.get());
 }
 
 TApplication::~TApplication()
 {
     DestroyForms();
     m_qt->removeNativeEventFilter(m_closeRequestFilter.get());
+    m_qt->removeEventFilter(m_closeCommandFilter.get());
     delete m_signalNotifier;
     m_qt.reset();
     Application = nullptr;

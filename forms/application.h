@@ -9,6 +9,7 @@
 
 class QAbstractNativeEventFilter;
 class QApplication;
+class QObject;
 class QSocketNotifier;
 class TForm;
 
@@ -58,6 +59,7 @@ private:
     QString m_title;
     QSocketNotifier *m_signalNotifier = nullptr;
     std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
+    std::unique_ptr<QObject> m_closeCommandFilter;
 };
 
 class TScreen {

@@ -37,7 +37,8 @@ std::optional<std::uint8_t> TypedChar(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int key = event->key();
-    if (mods & Qt::AltModifier)
+    // Alt and the Windows key make shortcuts, not characters.
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     switch (key) {
     case Qt::Key_Backspace:
@@ -59,6 +60,8 @@ std::optional<std::uint8_t> TypedChar(const QKeyEvent *event)
         // Ctrl with a letter types a control character, whatever the keyboard layout.
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return std::uint8_t(key - Qt::Key_A + 1);
+        if (key == Qt::Key_Space)
+            return std::uint8_t(' ');
         if (!text.isEmpty() && text[0].unicode() < 0x20)
             return std::uint8_t(text[0].unicode());
         if (!text.isEmpty() && text[0].isLetter())
@@ -309,6 +312,11 @@ void TEdit::keyReleaseEvent(QKeyEvent *event)
 
 void TEdit::mousePressEvent(QMouseEvent *event)
 {
+    // The middle button pastes nothing: an edit box takes text only from its own menu.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
     QLineEdit::mousePressEvent(event);
@@ -316,6 +324,10 @@ void TEdit::mousePressEvent(QMouseEvent *event)
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     const bool click = m_pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());

@@ -303,13 +303,14 @@ class Picture:
 class Program:
     """The program under test, started on a server, stopped by its own PID."""
 
-    def __init__(self, path, server, env=None):
-        """env: variables set in the program's environment besides the server's own."""
+    def __init__(self, path, server, env=None, args=()):
+        """env: variables set in the program's environment besides the server's own; args:
+        its command line after its name."""
         self.server = server
         self.output = os.path.join(server.tmp, "program.out")
         with open(self.output, "w") as out:
             self.started = time.monotonic()
-            self.process = _spawn([path], env=server.env(**(env or {})),
+            self.process = _spawn([path, *args], env=server.env(**(env or {})),
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
 
     def __enter__(self):

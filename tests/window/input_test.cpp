@@ -121,12 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedCase { "Blank", Qt::Key_Space, u" ", {} },
                     RejectedCase { "Enter", Qt::Key_Return, u"\r", {} },
                     RejectedCase { "CtrlV", Qt::Key_V, u"\x16", Qt::ControlModifier },
+                    RejectedCase { "CtrlBlank", Qt::Key_Space, u" ", Qt::ControlModifier },
                     RejectedCase { "Comma", Qt::Key_Comma, u",", {} },
                     RejectedCase { "Hyphen", Qt::Key_Minus, u"-", {} },
                     RejectedCase { "Backspace", Qt::Key_Backspace, u"\b", {} }),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, AltWithALetterTypesNothingAndLeavesTheFocus)
+TEST_F(MainWindowTest, AltOrTheWindowsKeyWithALetterTypesNothingAndLeavesTheFocus)
 {
     clickCell(3);
     typeChar(u'н');
@@ -134,6 +135,7 @@ TEST_F(MainWindowTest, AltWithALetterTypesNothingAndLeavesTheFocus)
 
     pressKey(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
     pressKey(Qt::Key(0x424), QStringLiteral("ф"), Qt::AltModifier);
+    pressKey(Qt::Key(0x424), QStringLiteral("ф"), Qt::MetaModifier);
 
     EXPECT_EQ(cell(3)->text(), QStringLiteral("н"))
         << "Alt with a key is a shortcut, not a character";
