@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 TForm::TForm()
@@ -336,6 +337,27 @@ void TForm::Realign()
         if (control->Align == alClient)
             control->SetBounds(0, 0, width(), height());
     }
+}
+
+void TForm::changeEvent(QEvent *e)
+{
+    // Neither window can be minimised: the dialog has no minimise box, and a window manager
+    // that minimises it minimises the blocked main form with it, leaving the pupil at an
+    // empty screen with no way back. Whatever minimised them, both come back at once.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        TForm *mainForm = Application ? Application->MainForm() : nullptr;
+        if (m_modalLoop || (this == mainForm && QApplication::activeModalWidget())) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    modal->raise();
+                    modal->activateWindow();
+                }
+            });
+        }
+    }
+    QWidget::changeEvent(e);
 }
 
 void TForm::resizeEvent(QResizeEvent *e)

@@ -87,6 +87,15 @@ def dialog_above_the_window_and_centred_with_its_frame(crossword):
             if not program.wait_focus(dialog):
                 raise AssertionError("the dialog never took the keyboard focus")
 
+            # Minimising the dialog would take the blocked main window with it and leave an
+            # empty screen; both come back at once.
+            server.run(["xdotool", "windowminimize", str(dialog)])
+            if not program.wait_focus(dialog):
+                raise AssertionError("the minimised dialog did not come back with the focus")
+            expect("windows shown after the dialog was minimised",
+                   (dialog in server.visible_windows("Подсказка"),
+                    window in server.visible_windows(TITLE)), (True, True))
+
             server.key("space")
             if not program.wait_focus(window):
                 raise AssertionError("the focus did not come back to the main window")
