@@ -210,3 +210,13 @@ int TScreen::Height() const
 {
     return PrimaryScreenSize().Height;
 }
+
+int TScreen::Left() const
+{
+    return PrimaryScreenSize().Left;
+}
+
+int TScreen::Top() const
+{
+    return PrimaryScreenSize().Top;
+}

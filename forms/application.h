@@ -67,6 +67,9 @@ public:
     // Read afresh at every call, so that a display switch shows at once.
     int Width() const;
     int Height() const;
+    // The primary screen's top-left corner on the desktop, where forms are placed from.
+    int Left() const;
+    int Top() const;
 };
 
 extern TApplication *Application;

@@ -19,8 +19,8 @@ TDisplaySize PrimaryScreenSize()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    const QSize size = screen->geometry().size();
-    return { size.width(), size.height() };
+    const QRect geometry = screen->geometry();
+    return { geometry.width(), geometry.height(), geometry.left(), geometry.top() };
 }
 
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)

@@ -8,6 +8,10 @@
 struct TDisplaySize {
     int Width = 0;
     int Height = 0;
+    // Where the primary screen's top-left corner stands on the desktop: 0, 0 but where
+    // another monitor lies left of it or above it.
+    int Left = 0;
+    int Top = 0;
 };
 
 // The primary screen's size at the moment of the call: on X11 the X server's answer,

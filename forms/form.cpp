@@ -204,8 +204,8 @@ void TForm::CentreOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
-    const int left = std::max(0, (Screen->Width() - outerWidth) / 2);
-    const int top = std::max(0, (Screen->Height() - outerHeight) / 2);
+    const int left = Screen->Left() + std::max(0, (Screen->Width() - outerWidth) / 2);
+    const int top = Screen->Top() + std::max(0, (Screen->Height() - outerHeight) / 2);
     // A window's position is its frame's.
     move(left, top);
 }

@@ -167,7 +167,8 @@ namespace {
         ErrorTrap trap(display);
         const Window root = DefaultRootWindow(display);
         if (const auto primary = primaryCrtc(display, root))
-            return TDisplaySize { int(primary->crtc->width), int(primary->crtc->height) };
+            return TDisplaySize { int(primary->crtc->width), int(primary->crtc->height),
+                                  int(primary->crtc->x), int(primary->crtc->y) };
         return rootSize(display, root);
     }
 

@@ -136,6 +136,26 @@ def ends_and_restores_while_the_hint_dialog_is_up(crossword, how, sendclose):
             end_and_check_restore(program, server, f"{how} with the dialog up")
 
 
+def window_covers_a_primary_screen_away_from_the_corner(crossword, sendclose):
+    """With another monitor left of or above the primary one, the primary screen does not
+    start at 0, 0; the window covers that screen, not the desktop's corner."""
+    with XServer("xorg") as server:
+        # A second monitor, made primary, right of the first one.
+        server.run(["xrandr", "--addmode", "DUMMY1", "1024x768"])
+        server.run(["xrandr", "--fb", "2304x1024", "--output", "DUMMY1", "--mode", "1024x768",
+                    "--pos", "1280x0", "--primary"])
+        # A full query makes the dummy driver probe its outputs, as a desktop's own tools
+        # do; until then the server's current configuration still shows the old layout.
+        server.run(["xrandr"])
+        with Program(crossword, server) as program:
+            window = program.find_window(TITLE)
+            expected = (1282, 2, 1020, 764)
+            expect("window geometry (x, y, width, height)",
+                   program.wait_geometry(window, expected), expected)
+            program.request_close(window, sendclose)
+            expect("exit code after a close request", program.wait_exit(), 0)
+
+
 def backend(server_kind, displaysettings_test):
     # "switching" cases run on Xorg, "fixed" on Xvfb; "offscreen" runs Qt offscreen while the
     # Xorg server is in DISPLAY, which the library must leave untouched.
@@ -161,6 +181,8 @@ CASES = {
     "someone_elses_switch_is_undone_to_the_start_size":
         someone_elses_switch_is_undone_to_the_start_size,
     "ends_and_restores_while_the_hint_dialog_is_up": ends_and_restores_while_the_hint_dialog_is_up,
+    "window_covers_a_primary_screen_away_from_the_corner":
+        window_covers_a_primary_screen_away_from_the_corner,
     "backend": backend,
 }
 
