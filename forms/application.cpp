@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <csignal>
 #include <fcntl.h>
@@ -112,6 +115,11 @@ TApplication::TApplication(int &argc, char **argv)
     QApplication::setPalette(QApplication::style()->standardPalette());
     // The run ends when the main form closes, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The edit boxes' own menu speaks the language of the program's texts.
+    m_translator = std::make_unique<QTranslator>();
+    if (m_translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_translator.get());
     // The program's main icon, as the task bar shows it.
     Icon = QIcon(QStringLiteral(":/pictures/icon.ico"));
     QApplication::setWindowIcon(Icon);
@@ -127,6 +135,8 @@ TApplication::~TApplication()
     DestroyForms();
     m_qt->removeNativeEventFilter(m_closeRequestFilter.get());
     m_qt->removeEventFilter(m_closeCommandFilter.get());
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
     delete m_signalNotifier;
     m_qt.reset();
     Application = nullptr;

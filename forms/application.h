@@ -11,6 +11,7 @@ class QAbstractNativeEventFilter;
 class QApplication;
 class QObject;
 class QSocketNotifier;
+class QTranslator;
 class TForm;
 
 class TApplication {
@@ -60,6 +61,7 @@ private:
     QSocketNotifier *m_signalNotifier = nullptr;
     std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
     std::unique_ptr<QObject> m_closeCommandFilter;
+    std::unique_ptr<QTranslator> m_translator;
 };
 
 class TScreen {

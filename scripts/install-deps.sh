@@ -9,6 +9,7 @@ ninja-build
 g++
 pkg-config
 qt6-base-dev
+qt6-translations-l10n
 libgtest-dev
 libx11-dev
 libxrandr-dev

@@ -6,6 +6,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -332,5 +336,27 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OnAButton,
                                          ButtonCase { "EscOnTheCloseButton", 1, false },
                                          ButtonCase { "ClickOnTheCloseButton", 1, true }),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The edit box's own menu (undo, cut, copy, paste...) is in the language of the program.
+TEST_F(MainWindowTest, TheCellsOwnMenuSpeaksRussian)
+{
+    std::unique_ptr<QMenu> menu(cell(1)->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString &text : texts) {
+        const bool cyrillic = std::any_of(text.begin(), text.end(), [](QChar ch) {
+            return ch.unicode() >= 0x0410 && ch.unicode() <= 0x044F;
+        });
+        EXPECT_TRUE(cyrillic) << text.toStdString();
+    }
+}
 
 } // namespace
