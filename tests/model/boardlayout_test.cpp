@@ -215,7 +215,9 @@ TEST(BoardLayout, AbsentSlotWithClueShowsItsClueButHasNoCellsOrTops)
     EXPECT_EQ(cp1251::Decode(row.ClueLine), u"10. Дробь, у которой числитель меньше знаменателя");
     EXPECT_FALSE(row.LabelHidden);
     EXPECT_FALSE(row.HasTops);
-    EXPECT_EQ(row.LabelLeft, 31 * 1 + layout.GridLeft - 33);
+    // Slot 9 still makes the grid 16 columns wide, so GridLeft stays 255 and slot 10's label
+    // keeps its place, 31 * 1 + 255 - 33.
+    EXPECT_EQ(row.LabelLeft, 253);
 }
 
 TEST(BoardLayout, AbsentSlotBeforePresentOnesPutsLabelsOneRowAboveTheirCells)

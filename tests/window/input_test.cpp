@@ -252,6 +252,7 @@ struct EditingKeyCase {
     int caretBefore;
     const char16_t *cellAfter;
     int caretAfter;
+    bool rowOneRightAfter; // cells 1 to 5 spell "тонна" once the key has acted
 };
 
 class KeyThatTypesNothing : public MainWindowTest,
@@ -278,19 +279,19 @@ TEST_P(KeyThatTypesNothing, EditsInPlaceAndItsReleaseRunsTheCheck)
     EXPECT_EQ(cell(3)->cursorPosition(), c.caretAfter);
 
     keyUp(c.key, QString::fromStdU16String(c.text));
-    const bool rowRight = cell(3)->text() == row1.mid(2, 1);
-    EXPECT_EQ(Form1->v[1]->Visible(), rowRight);
-    EXPECT_EQ(Form1->Crossword.SolvedCount, rowRight ? 1 : 0);
+    EXPECT_EQ(Form1->v[1]->Visible(), c.rowOneRightAfter);
+    EXPECT_EQ(Form1->Crossword.SolvedCount, c.rowOneRightAfter ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyThatTypesNothing,
-                         testing::Values(EditingKeyCase { "Left", Qt::Key_Left, u"", 1, u"н", 0 },
-                                         EditingKeyCase { "Right", Qt::Key_Right, u"", 0, u"н", 1 },
-                                         EditingKeyCase { "Home", Qt::Key_Home, u"", 1, u"н", 0 },
-                                         EditingKeyCase { "End", Qt::Key_End, u"", 0, u"н", 1 },
-                                         EditingKeyCase { "DeleteRemovesTheFollowingLetter",
-                                                          Qt::Key_Delete, u"\x7f", 0, u"", 0 }),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyThatTypesNothing,
+    testing::Values(EditingKeyCase { "Left", Qt::Key_Left, u"", 1, u"н", 0, true },
+                    EditingKeyCase { "Right", Qt::Key_Right, u"", 0, u"н", 1, true },
+                    EditingKeyCase { "Home", Qt::Key_Home, u"", 1, u"н", 0, true },
+                    EditingKeyCase { "End", Qt::Key_End, u"", 0, u"н", 1, true },
+                    EditingKeyCase { "DeleteRemovesTheFollowingLetter", Qt::Key_Delete, u"\x7f", 0,
+                                     u"", 0, false }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, EscInACellEmptiesItMovesTheFocusOnAndEndsTheProgram)
 {
