@@ -249,6 +249,9 @@ void TForm::Close()
 
 int TForm::ShowModal()
 {
+    // Once the run is ending, a modal form is not shown: its loop would outlive the end.
+    if (Application && Application->Terminated())
+        return mrCancel;
     TForm *mainForm = Application ? Application->MainForm() : nullptr;
     TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
