@@ -98,6 +98,19 @@ def refused_switch_shows_the_white_shape_beside_the_picture(crossword):
             expect("exit code after SIGTERM", program.wait_exit(), 0)
 
 
+def a_screen_too_small_still_takes_the_window_and_esc(crossword):
+    """At 1024 x 600, where the switch is refused, the window is cut to the screen: the buttons
+    at top 695 lie outside it, and Esc still ends the program."""
+    with XServer("xvfb", 1024, 600) as server:
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, (1024, 600))
+            if not program.wait_focus(window):
+                raise AssertionError("the window never took the keyboard focus")
+            server.key("Escape")
+            expect("exit code after Esc", program.wait_exit(), 0)
+            expect("screen size after Esc", server.screen_size(), (1024, 600))
+
+
 def escape_ends_the_program_and_restores(crossword):
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
@@ -178,6 +191,8 @@ CASES = {
     "refused_switch_shows_the_white_shape_beside_the_picture":
         refused_switch_shows_the_white_shape_beside_the_picture,
     "escape_ends_the_program_and_restores": escape_ends_the_program_and_restores,
+    "a_screen_too_small_still_takes_the_window_and_esc":
+        a_screen_too_small_still_takes_the_window_and_esc,
     "someone_elses_switch_is_undone_to_the_start_size":
         someone_elses_switch_is_undone_to_the_start_size,
     "ends_and_restores_while_the_hint_dialog_is_up": ends_and_restores_while_the_hint_dialog_is_up,
