@@ -4,6 +4,7 @@
 #include "form2description.h"
 #include "harness.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 
 #include <string>
@@ -193,6 +194,49 @@ TEST(BuiltWindow, DialogOkButtonIsMadeOfTheCyrillicCapitalsOAndKa)
 {
     TForm2 form;
     EXPECT_EQ(form.Button1->text(), QString::fromUtf16(u"\u041E\u041A"));
+}
+
+} // namespace
+
+namespace {
+
+QImage grabClient(const QRect &area)
+{
+    Form1->repaint();
+    return Form1->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
+// A clue line is 18 pixels high with word wrap on: a clue too long for its 881 pixels breaks
+// at a word and only its first line shows; nothing is drawn below the line's box.
+TEST_F(MainWindowTest, AClueTooLongForItsLineShowsItsFirstLineOnly)
+{
+    TLabel *line = Form1->Lbl[10];
+    const QRect box = line->BoundsRect();
+    // The line's box and the 20 pixels below it, grabbed together so that the label is
+    // painted; the rows below the box are compared.
+    const QRect area(box.left(), box.top(), box.width(), box.height() + 20);
+    const QRect below(0, box.height(), box.width(), 20);
+    const QImage before = grabClient(area).copy(below);
+
+    std::string longClue = line->Caption();
+    while (QFontMetrics(line->Font())
+               .horizontalAdvance(QString::fromStdU16String(cp1251::Decode(longClue)))
+           < 2 * box.width())
+        longClue += cp1251::Encode(u" и ещё одно слово").value();
+    line->SetCaption(longClue);
+
+    EXPECT_EQ(differingPixels(grabClient(area).copy(below), before), 0)
+        << "the second line of the clue must not show";
 }
 
 } // namespace
