@@ -4,7 +4,9 @@
 #include "form2description.h"
 #include "harness.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QPushButton>
 
 #include <string>
@@ -237,6 +239,36 @@ TEST_F(MainWindowTest, AClueTooLongForItsLineShowsItsFirstLineOnly)
 
     EXPECT_EQ(differingPixels(grabClient(area).copy(below), before), 0)
         << "the second line of the clue must not show";
+}
+
+} // namespace
+
+namespace {
+
+// The credit line is disabled, so it is drawn engraved: its letters once one pixel right and
+// down in the button-highlight colour, then in place in the button-shadow colour, and never
+// in the label's own black.
+TEST_F(MainWindowTest, TheDisabledCreditLineIsDrawnEngraved)
+{
+    TLabel *credit = Form1->Label1;
+    ASSERT_FALSE(credit->Enabled());
+    const QRect box = credit->BoundsRect().adjusted(0, 0, 1, 1);
+    const QImage picture = grabClient(box);
+    const QPalette palette = QApplication::palette();
+    const QRgb highlight = palette.color(QPalette::Light).rgb();
+    const QRgb shadow = palette.color(QPalette::Dark).rgb();
+    int highlightPixels = 0, shadowPixels = 0, blackPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            highlightPixels += p == highlight ? 1 : 0;
+            shadowPixels += p == shadow ? 1 : 0;
+            blackPixels += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(highlightPixels, 5);
+    EXPECT_GT(shadowPixels, 5);
+    EXPECT_EQ(blackPixels, 0);
 }
 
 } // namespace
