@@ -92,9 +92,16 @@ def dialog_above_the_window_and_centred_with_its_frame(crossword):
             server.run(["xdotool", "windowminimize", str(dialog)])
             if not program.wait_focus(dialog):
                 raise AssertionError("the minimised dialog did not come back with the focus")
-            expect("windows shown after the dialog was minimised",
-                   (dialog in server.visible_windows("Подсказка"),
-                    window in server.visible_windows(TITLE)), (True, True))
+            deadline = time.monotonic() + 3
+            while True:
+                shown = (dialog in server.visible_windows("Подсказка"),
+                         window in server.visible_windows(TITLE))
+                if shown == (True, True) or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            expect("windows shown after the dialog was minimised", shown, (True, True))
+            if not program.wait_focus(dialog):
+                raise AssertionError("the dialog did not keep the focus after coming back")
 
             server.key("space")
             if not program.wait_focus(window):
