@@ -33,6 +33,23 @@ QColor ToQColor(TColor color)
     }
 }
 
+namespace {
+
+// A character that the code page lacks stands as a question mark, as the platform's
+// conversion to the code page gives it.
+std::uint8_t CodePageByte(char16_t ch)
+{
+    return cp1251::FromUnicode(ch).value_or(std::uint8_t('?'));
+}
+
+// A flat edit box is as high as its font's text plus 6 pixels, whatever was asked.
+int FlatEditHeight(const QFont &font)
+{
+    return QFontMetrics(font).height() + 6;
+}
+
+} // namespace
+
 std::optional<std::uint8_t> TypedChar(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -73,8 +90,7 @@ std::optional<std::uint8_t> TypedChar(const QKeyEvent *event)
     const char16_t ch = text[0].unicode();
     if (ch < 0x20 || ch == 0x7F)
         return std::nullopt;
-    // A character that the code page lacks arrives as a question mark.
-    return cp1251::FromUnicode(ch).value_or(std::uint8_t('?'));
+    return CodePageByte(ch);
 }
 
 TGraphicControl::TGraphicControl(TForm *parent)
@@ -238,22 +254,20 @@ void TEdit::SetColor(TColor color)
 void TEdit::SetFontDescription(const TFontDescription &font)
 {
     setFont(MakeFont(font));
-    // A flat edit box is as high as its font's text plus 6 pixels, whatever was asked.
-    resize(width(), QFontMetrics(this->font()).height() + 6);
+    resize(width(), FlatEditHeight(this->font()));
 }
 
 void TEdit::SetBounds(int left, int top, int width, int height)
 {
     Q_UNUSED(height);
-    setGeometry(left, top, width, QFontMetrics(font()).height() + 6);
+    setGeometry(left, top, width, FlatEditHeight(font()));
 }
 
 std::string TEdit::Text() const
 {
-    const QString t = text();
     std::string bytes;
-    for (QChar ch : t)
-        bytes.push_back(char(cp1251::FromUnicode(ch.unicode()).value_or(std::uint8_t('?'))));
+    for (QChar ch : text())
+        bytes.push_back(char(CodePageByte(ch.unicode())));
     return bytes;
 }
 
@@ -284,7 +298,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
     for (QChar ch : committed) {
         if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F)
-            TypeChar(cp1251::FromUnicode(ch.unicode()).value_or(std::uint8_t('?')));
+            TypeChar(CodePageByte(ch.unicode()));
     }
 }
 

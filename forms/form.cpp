@@ -3,6 +3,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "displaysettings.h"
 #include "picture.h"
 
 #include <QApplication>
@@ -23,10 +24,8 @@ TForm::~TForm() = default;
 
 void TForm::LoadDescription(const TFormDescription &d)
 {
-    m_description = &d;
     Name = d.Name;
     m_color = d.Color;
-    m_font = d.Font;
     Position = d.Position;
     KeyPreview = d.KeyPreview;
 
@@ -204,8 +203,9 @@ void TForm::CentreOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
-    const int left = Screen->Left() + std::max(0, (Screen->Width() - outerWidth) / 2);
-    const int top = Screen->Top() + std::max(0, (Screen->Height() - outerHeight) / 2);
+    const TDisplaySize screen = PrimaryScreenSize();
+    const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
+    const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
     // A window's position is its frame's.
     move(left, top);
 }

@@ -36,8 +36,6 @@ public:
     void SetCaption(const std::string &caption);
     std::string Caption() const { return m_caption; }
     TColor Color() const { return m_color; }
-    const TFontDescription &Font() const { return m_font; }
-    const TFormDescription *Description() const { return m_description; }
 
     // The main form asks the application to end; a modal form ends its modal loop with
     // mrCancel; any other form hides.
@@ -86,12 +84,10 @@ private:
     void Realign();
     void FocusFirstControl();
 
-    const TFormDescription *m_description = nullptr;
     std::vector<std::unique_ptr<TGraphicControl>> m_graphicControls;
     std::map<std::string, TComponent *> m_components;
     std::string m_caption;
     TColor m_color = clWhite;
-    TFontDescription m_font;
     bool m_topmost = false;
     bool m_shownBefore = false;
     bool m_centreWithFrame = false;
