@@ -3,7 +3,7 @@ BUILD_DIR := build
 ASAN_DIR := build-asan
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build run test test-plain test-asan bench clean
+.PHONY: all deps configure build program run test test-plain test-asan bench clean
 
 all: build
 
@@ -11,7 +11,7 @@ deps:
 	@sh scripts/install-deps.sh
 
 $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCROSSWORD_WERROR=ON
 
 $(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake --preset asan
@@ -21,7 +21,11 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR)
 
-run: build
+# The program alone, without the test suites, so that a first run does not wait for them.
+program: configure
+	cmake --build $(BUILD_DIR) --target crossword
+
+run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
 # The whole suite, then the whole suite again built with AddressSanitizer and

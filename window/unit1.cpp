@@ -23,6 +23,15 @@ constexpr int MarkGap(int k)
     return k == 10 ? 30 : 20;
 }
 
+// "c1", "v10": a numbered control's name. Built by appending, since GCC 12 at -O3 reports a
+// false -Wrestrict overlap in the inlined `"c" + std::to_string(k)`.
+std::string ControlName(std::string_view prefix, int k)
+{
+    std::string name(prefix);
+    name += std::to_string(k);
+    return name;
+}
+
 TEdit &AsEdit(TComponent *Sender)
 {
     return dynamic_cast<TEdit &>(*Sender);
@@ -41,9 +50,9 @@ TForm1::TForm1()
     Button2 = Find<TButton>("Button2");
     Label3 = Find<TLabel>("Label3");
     for (int k = 1; k <= SlotCount; ++k) {
-        c[k] = Find<TLabel>("c" + std::to_string(k));
-        v[k] = Find<TImage>("v" + std::to_string(k));
-        Lbl[k] = Find<TLabel>("Lbl" + std::to_string(k));
+        c[k] = Find<TLabel>(ControlName("c", k));
+        v[k] = Find<TImage>(ControlName("v", k));
+        Lbl[k] = Find<TLabel>(ControlName("Lbl", k));
     }
 }
 
