@@ -2,9 +2,8 @@
 
 import os
 import subprocess
-import time
 
-from xharness import Picture
+from xharness import Picture, expect, wait_until
 
 # The main window carries the program's title, from the executable's name; its caption
 # "Вестарица" is never shown.
@@ -138,12 +137,7 @@ def screenshot_when(server, name, ready, timeout=3.0):
     """A screenshot once ready(screen) holds, or the last one taken when the timeout ends: a
     change shows on the screen a few milliseconds after the event that caused it."""
     path = os.path.join(server.tmp, name)
-    deadline = time.monotonic() + timeout
-    while True:
-        screen = Screen(server.screenshot(path))
-        if ready(screen) or time.monotonic() > deadline:
-            return screen
-        time.sleep(0.05)
+    return wait_until(ready, timeout, read=lambda: Screen(server.screenshot(path)))
 
 
 def painted(screen):
@@ -151,19 +145,12 @@ def painted(screen):
     return screen.pixel(462, 162) == HIGHLIGHT
 
 
-def expect(what, seen, expected):
-    if seen != expected:
-        raise AssertionError(f"{what}: expected {expected}, got {seen}")
-
-
-def start_and_check_window(program, server):
+def start_and_check_window(program, server, screen=SWITCHED):
+    """Waits for the main window, then checks the screen size and that the window covers the
+    screen but for 2 pixels on each side."""
     window = program.find_window(TITLE)
-    expect("screen size while the program runs", server.screen_size(), SWITCHED)
-    expect("window geometry (x, y, width, height)", program.wait_geometry(window, WINDOW), WINDOW)
+    expect("screen size while the program runs", server.screen_size(), screen)
+    expected = (2, 2, screen[0] - 4, screen[1] - 4)
+    expect("window geometry (x, y, width, height)", program.wait_geometry(window, expected),
+           expected)
     return window
-
-
-def focus(program, window):
-    if not program.wait_focus(window):
-        raise AssertionError("the window never took the keyboard focus (focus is on "
-                             f"{program.server.focused_window():#x})")

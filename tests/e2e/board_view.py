@@ -6,10 +6,9 @@ import signal
 import sys
 
 from board_look import (BLACK, BUTTON_DESIGN_TOP, CLOSE_BUTTON, HIGHLIGHT, HINT_BUTTON, KEY,
-                        ROW_TOPS, START, WHITE, WINDOW, Look, client_to_screen, expect,
-                        focus, is_dark, label_box, mark_box, painted, screenshot_when,
-                        start_and_check_window)
-from xharness import Program, XServer, main
+                        ROW_TOPS, START, WHITE, WINDOW, Look, client_to_screen, is_dark,
+                        label_box, mark_box, painted, screenshot_when, start_and_check_window)
+from xharness import Program, XServer, case, command, expect, main
 
 
 def is_maroon(pixel):
@@ -89,6 +88,7 @@ def fresh_board(server, program, name):
     return screenshot_when(server, name, painted)
 
 
+@case
 def window_shows_the_board_at_1024_by_768(crossword):
     look = Look()
     with XServer("xorg") as server:
@@ -108,6 +108,7 @@ SCALES = {
 }
 
 
+@case(scale=SCALES)
 def desktop_scale_leaves_the_layout_in_pixels(crossword, scale):
     env, resources = SCALES[scale]
     # The caret blinks in cell 1; every other pixel must be the same as at the plain density.
@@ -132,6 +133,7 @@ def desktop_scale_leaves_the_layout_in_pixels(crossword, scale):
                                      f"(outside cell 1 {caret_cell}), the first at {differ[0]}")
 
 
+@case
 def close_button_ends_the_program_and_restores(crossword):
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
@@ -142,6 +144,7 @@ def close_button_ends_the_program_and_restores(crossword):
             expect("screen size after the close button", server.screen_size(), START)
 
 
+@command
 def save_screenshot(out, crossword):
     """Not a test: the README's picture, with row 1 solved and the next word begun."""
     look = Look()
@@ -149,7 +152,7 @@ def save_screenshot(out, crossword):
         server.set_keyboard_layouts()
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server)
-            focus(program, window)
+            program.focus(window)
             server.type("тоннаку")
             screen = screenshot_when(server, "readme.png", lambda s: look.shows_mark(s, 1))
             if not look.shows_mark(screen, 1):
@@ -159,12 +162,5 @@ def save_screenshot(out, crossword):
             print(f"wrote {out}")
 
 
-CASES = {
-    "window_shows_the_board_at_1024_by_768": window_shows_the_board_at_1024_by_768,
-    "desktop_scale_leaves_the_layout_in_pixels": desktop_scale_leaves_the_layout_in_pixels,
-    "close_button_ends_the_program_and_restores": close_button_ends_the_program_and_restores,
-    "save-screenshot": save_screenshot,
-}
-
 if __name__ == "__main__":
-    sys.exit(main(CASES))
+    sys.exit(main())

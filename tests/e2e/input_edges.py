@@ -3,9 +3,8 @@
 import sys
 import time
 
-from board_look import (TITLE, WINDOW, Screen, client_to_screen, expect, focus, is_dark,
-                        screenshot_when)
-from xharness import Program, XServer, main
+from board_look import TITLE, WINDOW, Screen, client_to_screen, is_dark, screenshot_when
+from xharness import Program, XServer, case, expect, main
 
 HINT_BUTTON = client_to_screen(681, 707)
 CELL_1 = (441, 149)
@@ -31,6 +30,7 @@ def drawn_pixels(screen, cell):
     return screen.count(cell_box(cell), lambda p: p not in plain)
 
 
+@case
 def middle_click_pastes_nothing(crossword):
     """The middle button pastes the X selection into an edit box; a cell takes text from its
     own menu only, so a letter selected elsewhere must not land in the clicked cell."""
@@ -38,7 +38,7 @@ def middle_click_pastes_nothing(crossword):
         server.set_keyboard_layouts("us,ru")
         with Program(crossword, server) as program:
             window = program.find_window(TITLE)
-            focus(program, window)
+            program.focus(window)
             server.type("т")
             # A double click selects the letter, which makes it the X selection.
             server.run(["xdotool", "mousemove", "--sync", *map(str, centre(CELL_1)),
@@ -57,18 +57,18 @@ def middle_click_pastes_nothing(crossword):
                    len(columns) <= 1, True)
 
 
+@case
 def alt_f4_closes_the_dialog_then_the_program(crossword):
     """Without a window manager the program carries out the system's close command itself."""
     with XServer("xvfb", 1024, 768) as server:
         with Program(crossword, server) as program:
             window = program.find_window(TITLE)
-            focus(program, window)
+            program.focus(window)
             server.click(*HINT_BUTTON)
             dialog = program.find_window("Подсказка")
-            if not program.wait_focus(dialog):
-                raise AssertionError("the dialog never took the keyboard focus")
+            program.focus(dialog)
             server.key("alt+F4")
-            focus(program, window)
+            program.focus(window)
             expect("dialog still shown after Alt+F4",
                    dialog in server.visible_windows("Подсказка"), False)
             expect("program still running after Alt+F4 in the dialog", program.process.poll(),
@@ -77,6 +77,7 @@ def alt_f4_closes_the_dialog_then_the_program(crossword):
             expect("exit code after Alt+F4 in the main window", program.wait_exit(), 0)
 
 
+@case
 def the_command_line_is_ignored(crossword):
     """Qt's own options would retitle, move or restyle the windows; the program takes none."""
     with XServer("xvfb", 1024, 768) as server:
@@ -84,16 +85,10 @@ def the_command_line_is_ignored(crossword):
         with Program(crossword, server, args=args) as program:
             window = program.find_window(TITLE)
             expect("window geometry", program.wait_geometry(window, WINDOW), WINDOW)
-            focus(program, window)
+            program.focus(window)
             server.key("Escape")
             expect("exit code after Esc", program.wait_exit(), 0)
 
 
-CASES = {
-    "middle_click_pastes_nothing": middle_click_pastes_nothing,
-    "alt_f4_closes_the_dialog_then_the_program": alt_f4_closes_the_dialog_then_the_program,
-    "the_command_line_is_ignored": the_command_line_is_ignored,
-}
-
 if __name__ == "__main__":
-    sys.exit(main(CASES))
+    sys.exit(main())

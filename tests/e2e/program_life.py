@@ -5,32 +5,8 @@ import signal
 import sys
 import time
 
-from xharness import Program, XServer, main
-
-# The main window carries the program's title, from the executable's name; its caption
-# "Вестарица" is never shown.
-TITLE = "crossword"
-START = (1280, 1024)
-SWITCHED = (1024, 768)
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-
-
-def expect(what, seen, expected):
-    if seen != expected:
-        raise AssertionError(f"{what}: expected {expected}, got {seen}")
-
-
-def start_and_check_window(program, server, screen, timings=None):
-    """Waits for the window, then checks the screen and that the window covers it but for 2 px."""
-    window = program.find_window(TITLE)
-    if timings is not None:
-        timings["mapped"] = time.monotonic() - program.started
-    expect("screen size while the program runs", server.screen_size(), screen)
-    expected = (2, 2, screen[0] - 4, screen[1] - 4)
-    expect("window geometry (x, y, width, height)", program.wait_geometry(window, expected),
-           expected)
-    return window
+from board_look import BLACK, START, SWITCHED, TITLE, WHITE, start_and_check_window
+from xharness import Program, XServer, case, expect, main, wait_until
 
 
 def end_and_check_restore(program, server, how):
@@ -39,17 +15,18 @@ def end_and_check_restore(program, server, how):
     expect(f"screen size after {how}", server.screen_size(), START)
 
 
+@case
 def switches_and_restores_on_close_request(crossword, sendclose):
     with XServer("xorg") as server:
         expect("screen size before start", server.screen_size(), START)
-        timings = {}
         with Program(crossword, server) as program:
-            window = start_and_check_window(program, server, SWITCHED, timings)
+            window = start_and_check_window(program, server, SWITCHED)
             program.request_close(window, sendclose)
             end_and_check_restore(program, server, "a close request")
-        print(f"window mapped {timings['mapped'] * 1000:.0f} ms after start")
+        print(f"window mapped {program.mapped * 1000:.0f} ms after start")
 
 
+@case(name=["SIGTERM", "SIGINT", "SIGHUP"])
 def switches_and_restores_on_signal(crossword, name):
     number = getattr(signal, name)
     with XServer("xorg") as server:
@@ -59,6 +36,7 @@ def switches_and_restores_on_signal(crossword, name):
             end_and_check_restore(program, server, name)
 
 
+@case
 def refused_switch_keeps_the_screen_and_still_ends_cleanly(crossword, sendclose):
     with XServer("xvfb", *START) as server:
         with Program(crossword, server) as program:
@@ -67,6 +45,7 @@ def refused_switch_keeps_the_screen_and_still_ends_cleanly(crossword, sendclose)
             end_and_check_restore(program, server, "a close request")
 
 
+@case
 def refused_switch_shows_the_white_shape_beside_the_picture(crossword):
     with XServer("xvfb", *START) as server:
         with Program(crossword, server) as program:
@@ -85,43 +64,42 @@ def refused_switch_shows_the_white_shape_beside_the_picture(crossword):
             ]
             # The first paint may follow the mapping by a few milliseconds; the screen behind
             # the window is black, so an unpainted window shows no white.
-            deadline = time.monotonic() + 3
-            while True:
+            def pixels():
                 picture = server.screenshot(os.path.join(server.tmp, "refused.png"))
-                seen = [picture.pixel(*point) for _, point, _ in points]
-                if seen == [colour for _, _, colour in points] or time.monotonic() > deadline:
-                    break
-                time.sleep(0.1)
+                return [picture.pixel(*point) for _, point, _ in points]
+
+            seen = wait_until(lambda seen: seen == [colour for _, _, colour in points], 3,
+                              read=pixels, interval=0.1)
             for (name, point, colour), pixel in zip(points, seen):
                 expect(f"pixel {point} ({name})", pixel, colour)
             program.send_signal(signal.SIGTERM)
             expect("exit code after SIGTERM", program.wait_exit(), 0)
 
 
+@case
 def a_screen_too_small_still_takes_the_window_and_esc(crossword):
     """At 1024 x 600, where the switch is refused, the window is cut to the screen: the buttons
     at top 695 lie outside it, and Esc still ends the program."""
     with XServer("xvfb", 1024, 600) as server:
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, (1024, 600))
-            if not program.wait_focus(window):
-                raise AssertionError("the window never took the keyboard focus")
+            program.focus(window)
             server.key("Escape")
             expect("exit code after Esc", program.wait_exit(), 0)
             expect("screen size after Esc", server.screen_size(), (1024, 600))
 
 
+@case
 def escape_ends_the_program_and_restores(crossword):
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, SWITCHED)
-            if not program.wait_focus(window):
-                raise AssertionError("the window never took the keyboard focus, so Esc cannot "
-                                     f"reach it (focus is on {server.focused_window():#x})")
+            program.focus(window)
             server.key("Escape")
             end_and_check_restore(program, server, "Esc")
 
 
+@case
 def someone_elses_switch_is_undone_to_the_start_size(crossword, sendclose):
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
@@ -132,13 +110,13 @@ def someone_elses_switch_is_undone_to_the_start_size(crossword, sendclose):
             end_and_check_restore(program, server, "a close request")
 
 
+@case(how=["close_request", "SIGTERM"])
 def ends_and_restores_while_the_hint_dialog_is_up(crossword, how, sendclose):
     """A close request from outside ends the run also while the modal dialog blocks the window."""
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, SWITCHED)
-            if not program.wait_focus(window):
-                raise AssertionError("the window never took the keyboard focus")
+            program.focus(window)
             # The hint button, client 632..731 x 695..720, in the window at 2, 2.
             server.click(2 + 681, 2 + 707)
             program.find_window("Подсказка")
@@ -149,6 +127,7 @@ def ends_and_restores_while_the_hint_dialog_is_up(crossword, how, sendclose):
             end_and_check_restore(program, server, f"{how} with the dialog up")
 
 
+@case
 def window_covers_a_primary_screen_away_from_the_corner(crossword, sendclose):
     """With another monitor left of or above the primary one, the primary screen does not
     start at 0, 0; the window covers that screen, not the desktop's corner."""
@@ -169,6 +148,7 @@ def window_covers_a_primary_screen_away_from_the_corner(crossword, sendclose):
             expect("exit code after a close request", program.wait_exit(), 0)
 
 
+@case(server_kind=["switching", "fixed", "offscreen"])
 def backend(server_kind, displaysettings_test):
     # "switching" cases run on Xorg, "fixed" on Xvfb; "offscreen" runs Qt offscreen while the
     # Xorg server is in DISPLAY, which the library must leave untouched.
@@ -183,23 +163,5 @@ def backend(server_kind, displaysettings_test):
         print(f"backend cases took {elapsed * 1000:.0f} ms in all")
 
 
-CASES = {
-    "switches_and_restores_on_close_request": switches_and_restores_on_close_request,
-    "switches_and_restores_on_signal": switches_and_restores_on_signal,
-    "refused_switch_keeps_the_screen_and_still_ends_cleanly":
-        refused_switch_keeps_the_screen_and_still_ends_cleanly,
-    "refused_switch_shows_the_white_shape_beside_the_picture":
-        refused_switch_shows_the_white_shape_beside_the_picture,
-    "escape_ends_the_program_and_restores": escape_ends_the_program_and_restores,
-    "a_screen_too_small_still_takes_the_window_and_esc":
-        a_screen_too_small_still_takes_the_window_and_esc,
-    "someone_elses_switch_is_undone_to_the_start_size":
-        someone_elses_switch_is_undone_to_the_start_size,
-    "ends_and_restores_while_the_hint_dialog_is_up": ends_and_restores_while_the_hint_dialog_is_up,
-    "window_covers_a_primary_screen_away_from_the_corner":
-        window_covers_a_primary_screen_away_from_the_corner,
-    "backend": backend,
-}
-
 if __name__ == "__main__":
-    sys.exit(main(CASES))
+    sys.exit(main())

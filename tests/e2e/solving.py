@@ -3,10 +3,9 @@
 import sys
 import time
 
-from board_look import (ANSWERS, CLIENT_ORIGIN, START, TITLE, Look, client_to_screen, expect,
-                        focus, is_dark, mark_box, painted, screenshot_when,
-                        start_and_check_window)
-from xharness import Program, XServer, main
+from board_look import (ANSWERS, CLIENT_ORIGIN, START, TITLE, Look, client_to_screen, is_dark,
+                        mark_box, painted, screenshot_when, start_and_check_window)
+from xharness import Program, XServer, case, expect, main, wait_until
 
 DONE = "Готово!"
 HINT = "Подсказка"
@@ -43,11 +42,8 @@ def marks_wrong(look, screen, solved, hidden=None):
 
 
 def wait_closed(server, title, timeout=3.0):
-    deadline = time.monotonic() + timeout
-    while server.visible_windows(title):
-        if time.monotonic() > deadline:
-            raise AssertionError(f'the window "{title}" is still mapped after {timeout:.0f} s')
-        time.sleep(0.05)
+    if not wait_until(lambda: not server.visible_windows(title), timeout):
+        raise AssertionError(f'the window "{title}" is still mapped after {timeout:.0f} s')
 
 
 def expect_stays_closed(server, title):
@@ -76,11 +72,12 @@ def dialog_message(server, dialog_box, name):
 def start_solving(server, program):
     server.set_keyboard_layouts()
     window = start_and_check_window(program, server)
-    focus(program, window)
+    program.focus(window)
     screenshot_when(server, "fresh.png", painted)
     return window
 
 
+@case
 def typing_row_after_row_shows_each_mark_then_the_completion(crossword):
     look = Look()
     with XServer("xorg") as server:
@@ -111,23 +108,24 @@ def typing_row_after_row_shows_each_mark_then_the_completion(crossword):
             server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
             wait_closed(server, DONE)
             expect_stays_closed(server, DONE)
-            focus(program, window)
+            program.focus(window)
             server.key("Escape")
             expect("exit code after Esc", program.wait_exit(), 0)
             expect("screen size after Esc", server.screen_size(), START)
 
 
+@case
 def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword):
     with XServer("xorg") as server:
         with Program(crossword, server) as program:
             window = start_solving(server, program)
             server.click(*client_to_screen(*HINT_BUTTON_CENTRE))
             hint = program.find_window(HINT, timeout=5)
-            focus(program, hint)
+            program.focus(hint)
             server.key("space")
             wait_closed(server, HINT)
             # The hint leaves the focus on its button; a click brings it back to cell 1.
-            focus(program, window)
+            program.focus(window)
             server.click(*client_to_screen(*CELL_1_CENTRE))
             server.type("".join(ANSWERS))
             dialog = program.find_window(DONE, timeout=5)
@@ -136,7 +134,7 @@ def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword)
             expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
             expect(f"the hinted message reaches into {LONG_MESSAGE_TAIL} (dark pixels > 20)",
                    tail > 20, True)
-            focus(program, dialog)
+            program.focus(dialog)
             server.key("Escape")
             time.sleep(0.5)
             expect("the dialog is still mapped 0.5 s after Esc", server.visible_windows(DONE),
@@ -145,18 +143,11 @@ def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword)
                    None)
             server.key("space")
             wait_closed(server, DONE)
-            focus(program, window)
+            program.focus(window)
             server.key("Escape")
             expect("exit code after Esc", program.wait_exit(), 0)
             expect("screen size after Esc", server.screen_size(), START)
 
 
-CASES = {
-    "typing_row_after_row_shows_each_mark_then_the_completion":
-        typing_row_after_row_shows_each_mark_then_the_completion,
-    "a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open":
-        a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open,
-}
-
 if __name__ == "__main__":
-    sys.exit(main(CASES))
+    sys.exit(main())

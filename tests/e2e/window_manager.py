@@ -2,19 +2,13 @@
 
 import re
 import shutil
+import subprocess
 import sys
-import time
 
-import xharness
-from xharness import Program, Unavailable, XServer, main
+from board_look import TITLE, WINDOW, client_to_screen
+from xharness import Program, Unavailable, XServer, case, expect, main, spawn, wait_until
 
-TITLE = "crossword"
-HINT_BUTTON = (2 + 681, 2 + 707)  # client 632..731 x 695..720, window at 2, 2
-
-
-def expect(what, seen, expected):
-    if seen != expected:
-        raise AssertionError(f"{what}: expected {expected}, got {seen}")
+HINT_BUTTON = client_to_screen(681, 707)  # client 632..731 x 695..720
 
 
 def net_wm_state(server, window):
@@ -25,54 +19,49 @@ def net_wm_state(server, window):
 def is_above(server, window, expected, timeout=3.0):
     """Whether the window is kept above others, once it is as expected or the timeout passed:
     the window manager answers a change of state in its own time."""
-    deadline = time.monotonic() + timeout
-    while True:
-        above = "_NET_WM_STATE_ABOVE" in net_wm_state(server, window)
-        if above == expected or time.monotonic() > deadline:
-            return above
-        time.sleep(0.05)
+    return wait_until(lambda above: above == expected, timeout,
+                      read=lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(server, window))
 
 
 def frame_extents(server, window):
     """(left, right, top, bottom) of the frame that the window manager drew around window."""
-    deadline = time.monotonic() + 3
-    while time.monotonic() < deadline:
+    def extents():
         text = server.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"]).stdout
-        match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", text)
-        if match:
-            return tuple(int(v) for v in match.groups())
-        time.sleep(0.05)
+        return re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", text)
+
+    match = wait_until(extents, 3)
+    if match:
+        return tuple(int(v) for v in match.groups())
     raise AssertionError(f"the window manager set no frame extents on {window:#x}")
 
 
 def start_window_manager(server):
     if shutil.which("openbox") is None:
         raise Unavailable("openbox is not installed")
-    manager = xharness._spawn(["openbox"], env=server.env(), stdin=xharness.subprocess.DEVNULL,
-                              stdout=xharness.subprocess.DEVNULL,
-                              stderr=xharness.subprocess.DEVNULL)
+    manager = spawn(["openbox"], env=server.env(), stdin=subprocess.DEVNULL,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     # The manager owns the screen once it has set its check window on the root.
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
+    def managing():
         root = server.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-        if "window id" in root:
-            return manager
         if manager.poll() is not None:
             raise Unavailable("openbox ended before it managed the screen")
-        time.sleep(0.05)
+        return "window id" in root
+
+    if wait_until(managing, 10):
+        return manager
     raise Unavailable("openbox did not manage the screen within 10 s")
 
 
+@case
 def dialog_above_the_window_and_centred_with_its_frame(crossword):
     with XServer("xvfb", 1024, 768) as server:
         start_window_manager(server)
         with Program(crossword, server) as program:
             window = program.find_window(TITLE)
-            expect("main window geometry", program.wait_geometry(window, (2, 2, 1020, 764)),
-                   (2, 2, 1020, 764))
+            expect("main window geometry", program.wait_geometry(window, WINDOW), WINDOW)
             expect("main window's stay-on-top state", is_above(server, window, True), True)
-            if not program.wait_focus(window):
-                raise AssertionError("the main window never took the keyboard focus")
+            program.focus(window)
 
             server.click(*HINT_BUTTON)
             dialog = program.find_window("Подсказка")
@@ -84,21 +73,16 @@ def dialog_above_the_window_and_centred_with_its_frame(crossword):
             expect("dialog client geometry", program.wait_geometry(dialog, expected), expected)
             expect("main window above others while the dialog is up",
                    is_above(server, window, False), False)
-            if not program.wait_focus(dialog):
-                raise AssertionError("the dialog never took the keyboard focus")
+            program.focus(dialog)
 
             # Minimising the dialog would take the blocked main window with it and leave an
             # empty screen; both come back at once.
             server.run(["xdotool", "windowminimize", str(dialog)])
             if not program.wait_focus(dialog):
                 raise AssertionError("the minimised dialog did not come back with the focus")
-            deadline = time.monotonic() + 3
-            while True:
-                shown = (dialog in server.visible_windows("Подсказка"),
-                         window in server.visible_windows(TITLE))
-                if shown == (True, True) or time.monotonic() > deadline:
-                    break
-                time.sleep(0.05)
+            shown = wait_until(lambda shown: shown == (True, True), 3,
+                               read=lambda: (dialog in server.visible_windows("Подсказка"),
+                                             window in server.visible_windows(TITLE)))
             expect("windows shown after the dialog was minimised", shown, (True, True))
             if not program.wait_focus(dialog):
                 raise AssertionError("the dialog did not keep the focus after coming back")
@@ -122,10 +106,5 @@ def dialog_above_the_window_and_centred_with_its_frame(crossword):
             expect("exit code after Esc", program.wait_exit(), 0)
 
 
-CASES = {
-    "dialog_above_the_window_and_centred_with_its_frame":
-        dialog_above_the_window_and_centred_with_its_frame,
-}
-
 if __name__ == "__main__":
-    sys.exit(main(CASES))
+    sys.exit(main())

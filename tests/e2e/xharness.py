@@ -1,7 +1,40 @@
-"""xharness.py: real X servers for the e2e tests, and the program run and driven on them."""
+"""xharness.py: real X servers for the e2e tests, and the program run and driven on them.
+
+Adding an end-to-end case
+-------------------------
+Write one function in a case script (program_life.py, board_view.py, ...) and decorate it:
+
+    @case
+    def escape_ends_the_program(crossword):
+        with XServer("xorg") as server, Program(crossword, server) as program:
+            window = program.find_window("crossword")
+            ...
+            expect("exit code after Esc", program.wait_exit(), 0)
+
+    @case(how=["SIGTERM", "SIGINT"])          # one test per value, the value passed as `how`
+    def ends_on_a_signal(crossword, how): ...
+
+That is all: CMake asks each script for its cases (`script.py --list`) when it configures,
+and registers each as the test e2e.<script>.<case>[.<value>], run with a 60 s timeout unless
+@case(timeout=...) says otherwise. The case's other parameters are filled by name with the
+executables that CMake builds and passes (crossword, sendclose, displaysettings_test; a new
+one is one entry in E2E_EXECUTABLES in CMakeLists.txt). A new script is one name in the
+add_e2e_cases() call there, and ends with `if __name__ == "__main__": sys.exit(main())`.
+
+Inside a case:
+- expect(what, seen, expected) fails the case with "what: expected ..., got ...";
+- wait_until(predicate, timeout) polls instead of a hand-written deadline loop;
+- an AssertionError fails the case, Unavailable skips it (exit 77), or fails it when
+  CROSSWORD_REQUIRE_X=1 (CI);
+- every process started through this module (the servers, the program, spawn()) is stopped
+  by its PID when the case ends, however it ends.
+
+Run one by hand: python3 tests/e2e/program_life.py escape_ends_the_program crossword=build/crossword
+"""
 
 import atexit
 import ctypes
+import inspect
 import os
 import re
 import select
@@ -50,7 +83,32 @@ EndSection
 
 
 class Unavailable(Exception):
-    """The X server the test needs cannot be started here."""
+    """Something the case needs (an X server, a window manager) cannot be had here."""
+
+
+def expect(what, seen, expected):
+    """Fails the case unless seen equals expected, naming what was looked at."""
+    if seen != expected:
+        raise AssertionError(f"{what}: expected {expected}, got {seen}")
+
+
+def wait_until(predicate, timeout=3.0, *, read=None, interval=0.05):
+    """Polls until predicate holds or timeout seconds have passed, and returns the last result.
+
+    Without read, predicate() is called and its result returned, so a false result means the
+    timeout passed. With read, predicate(read()) is tested and the last value read is
+    returned, for a message that says what was seen last. Either is called at least once, and
+    once more after the deadline; exceptions they raise end the wait."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if read is None:
+            value = result = predicate()
+        else:
+            value = read()
+            result = predicate(value)
+        if result or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
 
 
 # Every process this harness starts, so that exactly those are stopped, whatever ends the test.
@@ -94,7 +152,8 @@ def _die_with_harness():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def _spawn(argv, **kwargs):
+def spawn(argv, **kwargs):
+    """Starts a process that is stopped by its PID when the case ends (or the harness dies)."""
     process = subprocess.Popen(argv, preexec_fn=_die_with_harness, **kwargs)
     _started.append(process)
     return process
@@ -152,7 +211,7 @@ class XServer:
         read_end, write_end = os.pipe()
         with open(os.path.join(self.tmp, "server.out"), "w") as out:
             try:
-                self.process = _spawn(argv + ["-displayfd", str(write_end)],
+                self.process = spawn(argv + ["-displayfd", str(write_end)],
                                       pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                                       stdout=out, stderr=subprocess.STDOUT, cwd=self.tmp)
             finally:
@@ -178,12 +237,8 @@ class XServer:
         self.wait_answering()
 
     def wait_answering(self, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.run(["xdpyinfo"], check=False).returncode == 0:
-                return
-            time.sleep(0.05)
-        raise Unavailable(f"{self.kind} on {self.display} does not answer")
+        if not wait_until(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, timeout):
+            raise Unavailable(f"{self.kind} on {self.display} does not answer")
 
     def stop(self):
         if self.process is not None:
@@ -307,10 +362,11 @@ class Program:
         """env: variables set in the program's environment besides the server's own; args:
         its command line after its name."""
         self.server = server
+        self.mapped = None
         self.output = os.path.join(server.tmp, "program.out")
         with open(self.output, "w") as out:
             self.started = time.monotonic()
-            self.process = _spawn([path, *args], env=server.env(**(env or {})),
+            self.process = spawn([path, *args], env=server.env(**(env or {})),
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
 
     def __enter__(self):
@@ -321,37 +377,34 @@ class Program:
         return False
 
     def find_window(self, title, timeout=10.0):
-        """The mapped window with exactly this title."""
-        deadline = time.monotonic() + timeout
-        pattern = "^" + re.escape(title) + "$"
-        while time.monotonic() < deadline:
+        """The mapped window with exactly this title; the first time, also notes in self.mapped
+        how long after the start it was found."""
+        def mapped():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended ({self.process.returncode}) before its "
                                      f"window appeared:\n{_tail(self.output)}")
-            result = self.server.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                                     check=False)
-            ids = result.stdout.split()
-            if ids:
-                return int(ids[0])
-            time.sleep(0.05)
+            return self.server.visible_windows(title)
+
+        ids = wait_until(mapped, timeout)
+        if ids:
+            if self.mapped is None:
+                self.mapped = time.monotonic() - self.started
+            return ids[0]
         raise AssertionError(f'no window titled "{title}" was mapped within {timeout:.0f} s')
 
     def wait_geometry(self, window, expected, timeout=3.0):
         """The window's geometry once it is the expected one, or the last seen after the timeout."""
-        deadline = time.monotonic() + timeout
-        seen = self.server.geometry("-id", str(window))
-        while seen != expected and time.monotonic() < deadline:
-            time.sleep(0.05)
-            seen = self.server.geometry("-id", str(window))
-        return seen
+        return wait_until(lambda seen: seen == expected, timeout,
+                          read=lambda: self.server.geometry("-id", str(window)))
 
     def wait_focus(self, window, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.server.focused_window() == window:
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(lambda: self.server.focused_window() == window, timeout)
+
+    def focus(self, window, timeout=5.0):
+        """Waits until window has the keyboard focus, and fails the case if it never takes it."""
+        if not self.wait_focus(window, timeout):
+            raise AssertionError(f"the window {window:#x} never took the keyboard focus (focus "
+                                 f"is on {self.server.focused_window():#x})")
 
     def request_close(self, window, helper):
         subprocess.run([helper, str(window)], env=self.server.env(), check=True, timeout=10)
@@ -368,17 +421,68 @@ class Program:
                                  f"{_tail(self.output)}")
 
 
-def main(cases):
-    """Runs the case named by argv[1] with the remaining arguments; the exit code tells CTest."""
-    name, args = sys.argv[1], sys.argv[2:]
-    if name not in cases:
-        print(f"unknown case {name}; known: {', '.join(cases)}", file=sys.stderr)
-        return 2
+class _Case:
+    def __init__(self, function, timeout, variants):
+        self.function = function
+        self.timeout = timeout
+        if len(variants) > 1:
+            raise TypeError(f"{function.__name__}: @case varies one parameter at most")
+        self.parameter, self.values = next(iter(variants.items()), (None, None))
+        if self.values is not None:
+            self.values = list(self.values)
+            if any("." in value or " " in value for value in self.values):
+                raise ValueError(f"{function.__name__}: values name tests, no dots or blanks")
+
+    def names(self):
+        base = self.function.__name__
+        return [base] if self.values is None else [f"{base}.{v}" for v in self.values]
+
+    def arguments(self, value, executables):
+        """The case's arguments by name, or None after saying which one is missing."""
+        kwargs = {}
+        for name in inspect.signature(self.function).parameters:
+            if name == self.parameter:
+                kwargs[name] = value
+            elif name in executables:
+                kwargs[name] = executables[name]
+            else:
+                print(f"{self.function.__name__} takes {name}, which is neither its varied "
+                      f"parameter nor a built executable passed as name=path "
+                      f"({', '.join(executables) or 'none passed'})", file=sys.stderr)
+                return None
+        return kwargs
+
+
+# Every case of the running script, by test name; and commands, run by hand, never by CTest.
+_cases = {}
+_commands = {}
+
+
+def case(function=None, *, timeout=60, **variants):
+    """Registers an end-to-end case: @case, or @case(parameter=[values...], timeout=s)."""
+    def register(function):
+        registered = _Case(function, timeout, variants)
+        for name in registered.names():
+            if name in _cases:
+                raise ValueError(f"case {name} is registered twice")
+            _cases[name] = (registered, name.partition(".")[2] or None)
+        return function
+    return register(function) if function is not None else register
+
+
+def command(function):
+    """Registers a helper run by hand with positional arguments (such as the README's
+    screenshot), which CTest does not run."""
+    _commands[function.__name__.replace("_", "-")] = function
+    return function
+
+
+def _run(name, body):
     try:
-        cases[name](*args)
+        body()
     except Unavailable as reason:
         if os.environ.get("CROSSWORD_REQUIRE_X") == "1":
-            print(f"FAIL: {name}: an X server is required (CROSSWORD_REQUIRE_X=1) but {reason}")
+            print(f"FAIL: {name}: required here (CROSSWORD_REQUIRE_X=1) but {reason}")
             return 1
         print(f"SKIP: {name}: {reason}")
         return SKIP
@@ -389,3 +493,36 @@ def main(cases):
         _stop_started()
     print(f"PASS: {name}")
     return 0
+
+
+def main():
+    """The script's command line: --list prints "name timeout" for each case, one a line;
+    NAME [executable=path ...] runs the case with that test name; a command's name runs it
+    with its arguments. The exit code tells CTest."""
+    args = sys.argv[1:]
+    if args == ["--list"]:
+        for name, (registered, _) in _cases.items():
+            print(name, registered.timeout)
+        return 0
+    if not args:
+        print(f"usage: {sys.argv[0]} --list | CASE [name=path ...] | COMMAND ARGS...",
+              file=sys.stderr)
+        return 2
+    name, rest = args[0], args[1:]
+    if name in _commands:
+        return _run(name, lambda: _commands[name](*rest))
+    if name not in _cases:
+        print(f"unknown case {name}; known: {', '.join([*_cases, *_commands])}", file=sys.stderr)
+        return 2
+    executables = {}
+    for arg in rest:
+        key, sep, path = arg.partition("=")
+        if not sep:
+            print(f"{arg}: expected name=path", file=sys.stderr)
+            return 2
+        executables[key] = path
+    registered, value = _cases[name]
+    kwargs = registered.arguments(value, executables)
+    if kwargs is None:
+        return 2
+    return _run(name, lambda: registered.function(**kwargs))

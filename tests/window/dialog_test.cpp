@@ -13,18 +13,6 @@
 
 namespace {
 
-template<typename T>
-concept NamedCase = requires(const T &c)
-{
-    c.name;
-};
-
-// A table's case prints as its name.
-void PrintTo(const NamedCase auto &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 std::string bytes(const char16_t *text)
 {
     return cp1251::Encode(text).value();
@@ -55,8 +43,7 @@ protected:
     }
 };
 
-struct HintCase {
-    const char *name;
+struct HintCase : NamedCase {
     int clickedCell; // 0: none
     bool typeIntoIt;
     const char16_t *expected;
@@ -89,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HintCase { "OnTheFirstCellOfRowTwo", 6, false, u"куб" },
                     HintCase { "OnTheFirstCellOfRowNine", 54, false, u"переместительный" },
                     HintCase { "OnTheLastCell", 79, false, u"правильная" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(MainWindowTest, AfterAHintTheFocusStaysOnTheHintButtonWhichEnterAndTheBlankPressAgain)
 {
@@ -119,8 +106,7 @@ TEST_F(MainWindowTest, AfterAHintTheFocusStaysOnTheHintButtonWhichEnterAndTheBla
     EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
 }
 
-struct CompletionCase {
-    const char *name;
+struct CompletionCase : NamedCase {
     int hintsBefore;
     const char16_t *expected;
 };
@@ -153,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CompletionCase { "WithoutAHint", 0, u"Отлично!" },
                     CompletionCase { "AfterOneHint", 1, u"С подсказкой и я бы сумел!" },
                     CompletionCase { "AfterTwoHints", 2, u"С подсказкой и я бы сумел!" }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(CompleteBoardTest, MarksShowExactlyForTheRowsThatHoldTheirWord)
 {
@@ -172,8 +158,7 @@ TEST_F(CompleteBoardTest, MarksShowExactlyForTheRowsThatHoldTheirWord)
     EXPECT_EQ(Form1->Crossword.SolvedCount, 2);
 }
 
-struct CloseCase {
-    const char *name;
+struct CloseCase : NamedCase {
     CloseBy way;
     int showings;
 };
@@ -203,10 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingTheCompletionDialog,
                                          CloseCase { "OkClick", CloseBy::OkClick, 1 },
                                          CloseCase { "Blank", CloseBy::Blank, 1 },
                                          CloseCase { "CloseBox", CloseBy::CloseBox, 1 }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ByCaseName);
 
-struct ReleaseCase {
-    const char *name;
+struct ReleaseCase : NamedCase {
     Qt::Key key;
 };
 
@@ -227,10 +211,9 @@ TEST_P(OnACompleteBoard, ReleasingAKeyThatTypesNothingShowsTheDialogAgain)
 INSTANTIATE_TEST_SUITE_P(Keys, OnACompleteBoard,
                          testing::Values(ReleaseCase { "Shift", Qt::Key_Shift },
                                          ReleaseCase { "Right", Qt::Key_Right }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ByCaseName);
 
-struct SpoilCase {
-    const char *name;
+struct SpoilCase : NamedCase {
     char16_t typed;
 };
 
@@ -250,7 +233,7 @@ TEST_P(SpoilingARightRow, HidesItsMarkAndShowsNoDialog)
 INSTANTIATE_TEST_SUITE_P(Keys, SpoilingARightRow,
                          testing::Values(SpoilCase { "ADifferentLetter", u'х' },
                                          SpoilCase { "ARejectedDigit", u'7' }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ByCaseName);
 
 TEST_F(CompleteBoardTest, RetypingARightLetterShowsTheDialogAgain)
 {

@@ -12,12 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 class QWindow;
+
+// A row of a test table. GoogleTest prints the row by its name, and ByCaseName, the last
+// argument of INSTANTIATE_TEST_SUITE_P, names the row's test after it.
+struct NamedCase {
+    const char *name;
+};
+
+template<std::derived_from<NamedCase> Case>
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+inline constexpr auto ByCaseName = [](const auto &info) { return std::string(info.param.name); };
 
 // The built-in puzzle's key cells, one per row.
 inline constexpr int KeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };

@@ -13,18 +13,6 @@
 
 namespace {
 
-template<typename T>
-concept NamedCase = requires(const T &c)
-{
-    c.name;
-};
-
-// A table's case prints as its name.
-void PrintTo(const NamedCase auto &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 // The colour a cell takes when the focus is moved to it by a typed key.
 TColor highlightedOnArrival(int n)
 {
@@ -45,8 +33,7 @@ TEST_F(MainWindowTest, AtStartCellOneIsFocusedAndOnlyItAndTheKeyCellsHaveTheirOw
         EXPECT_FALSE(Form1->v[k]->Visible()) << "mark " << k;
 }
 
-struct TypingCase {
-    const char *name;
+struct TypingCase : NamedCase {
     int cell;
     char16_t letter;
     int nextCell;
@@ -78,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypingCase { "IntoTheLastCellOfRowEightHighlightsCell54", 53, u'ы', 54 },
                     TypingCase { "IntoTheLastCellWrapsToCellOne", 79, u'я', 1 },
                     TypingCase { "IntoAKeyCellKeepsItsKeyColour", 11, u'р', 12 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(MainWindowTest, TypingIntoACellThatHoldsALetterLeavesTheNewLetterAlone)
 {
@@ -88,8 +75,7 @@ TEST_F(MainWindowTest, TypingIntoACellThatHoldsALetterLeavesTheNewLetterAlone)
     EXPECT_EQ(cell(1)->text(), QStringLiteral("в"));
 }
 
-struct RejectedCase {
-    const char *name;
+struct RejectedCase : NamedCase {
     Qt::Key key;
     const char16_t *text;
     Qt::KeyboardModifiers mods;
@@ -129,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedCase { "Comma", Qt::Key_Comma, u",", {} },
                     RejectedCase { "Hyphen", Qt::Key_Minus, u"-", {} },
                     RejectedCase { "Backspace", Qt::Key_Backspace, u"\b", {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(MainWindowTest, AltOrTheWindowsKeyWithALetterTypesNothingAndLeavesTheFocus)
 {
@@ -147,8 +133,7 @@ TEST_F(MainWindowTest, AltOrTheWindowsKeyWithALetterTypesNothingAndLeavesTheFocu
     EXPECT_EQ(cell(4)->text(), QString());
 }
 
-struct ComposedCase {
-    const char *name;
+struct ComposedCase : NamedCase {
     const char16_t *committed;
     const char16_t *expectedInCell;
     int focusAfter;
@@ -182,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Both characters are typed into cell 3, as the input method hands them to it:
                     // each empties it and moves the focus to the cell after it.
                     ComposedCase { "TwoLettersAtOnceLeaveTheSecondInTheCell", u"фы", u"ы", 4 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(MainWindowTest, BackspaceEmptiesAHighlightedCellThatAClickLaterTurnsWhite)
 {
@@ -245,8 +230,7 @@ TEST_F(MainWindowTest, TabReachesTheNextCellWithoutHighlightingAndALetterLandsTh
     EXPECT_EQ(focusedCell(), 5);
 }
 
-struct EditingKeyCase {
-    const char *name;
+struct EditingKeyCase : NamedCase {
     Qt::Key key;
     const char16_t *text;
     int caretBefore;
@@ -291,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditingKeyCase { "End", Qt::Key_End, u"", 0, u"н", 1, true },
                     EditingKeyCase { "DeleteRemovesTheFollowingLetter", Qt::Key_Delete, u"\x7f", 0,
                                      u"", 0, false }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ByCaseName);
 
 TEST_F(MainWindowTest, EscInACellEmptiesItMovesTheFocusOnAndEndsTheProgram)
 {
@@ -307,8 +291,7 @@ TEST_F(MainWindowTest, EscInACellEmptiesItMovesTheFocusOnAndEndsTheProgram)
     EXPECT_EQ(Form1->Crossword.CurrentCell, 3);
 }
 
-struct ButtonCase {
-    const char *name;
+struct ButtonCase : NamedCase {
     int backtabs; // Shift+Tab from cell 1: the close button, then the hint button
     bool click;
 };
@@ -336,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OnAButton,
                          testing::Values(ButtonCase { "EscOnTheHintButton", 2, false },
                                          ButtonCase { "EscOnTheCloseButton", 1, false },
                                          ButtonCase { "ClickOnTheCloseButton", 1, true }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ByCaseName);
 
 } // namespace
 
