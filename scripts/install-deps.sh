@@ -29,6 +29,8 @@ xdotool
 openbox
 imagemagick
 python3
+desktop-file-utils
+appstream
 "
 
 missing=""

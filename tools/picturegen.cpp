@@ -1,9 +1,11 @@
 // picturegen.cpp: draws the program's pictures and writes them in the formats the program carries.
 //
-// Usage: picturegen FOLDER. Writes background.jpg, mark.gif, dialog.jpg and icon.ico into FOLDER.
+// Usage: picturegen FOLDER. Writes background.jpg, mark.gif, dialog.jpg and icon.ico into FOLDER,
+// and the icon for the desktop's icon theme at every size it is installed in into FOLDER/icons.
 // Everything is drawn in code, so the pictures can be remade exactly from this file.
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -1390,14 +1392,15 @@ QImage drawDialogPicture()
 // ---------------------------------------------------------------------------------------------
 // The icon: a small keyword crossword on a parchment tile, its key column coloured.
 
-QImage drawIcon()
+// Drawn on a 48-unit tile at four times the size in pixels, then scaled down smoothly.
+QImage drawIcon(int size)
 {
     const int kScale = 4;
-    QImage big(48 * kScale, 48 * kScale, QImage::Format_ARGB32_Premultiplied);
+    QImage big(size * kScale, size * kScale, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
+    p.scale(size * kScale / 48.0, size * kScale / 48.0);
     QLinearGradient tile(0, 0, 48, 48);
     tile.setColorAt(0, QColor(252, 240, 210));
     tile.setColorAt(1, QColor(232, 210, 164));
@@ -1433,8 +1436,23 @@ QImage drawIcon()
     p.setPen(QPen(QColor(150, 30, 30), 1.6));
     p.drawRect(QRectF(left + 2 * cell, top, cell, 5 * cell));
     p.end();
-    return big.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The sizes of the hicolor icon theme's folders that the icon is installed in.
+constexpr int kThemeIconSizes[] = { 16, 32, 48, 64, 128, 256 };
+
+bool writeThemeIcons(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    bool ok = true;
+    for (const int size : kThemeIconSizes) {
+        const QString path = folder + QStringLiteral("/icon-%1.png").arg(size);
+        ok = drawIcon(size).save(path, "PNG") && ok;
+    }
+    return ok;
 }
 
 } // namespace
@@ -1455,7 +1473,8 @@ int main(int argc, char **argv)
     const QImage dialog = drawDialogPicture();
     ok = writeJpeg(dialog, folder + QStringLiteral("dialog.jpg"), qualityForSize(dialog, 2708))
         && ok;
-    ok = writeIco(drawIcon(), folder + QStringLiteral("icon.ico")) && ok;
+    ok = writeIco(drawIcon(48), folder + QStringLiteral("icon.ico")) && ok;
+    ok = writeThemeIcons(folder + QStringLiteral("icons")) && ok;
     if (!ok) {
         std::fprintf(stderr, "picturegen: could not write the pictures into %s\n", argv[1]);
         return 1;
