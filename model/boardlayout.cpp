@@ -7,10 +7,10 @@ TBoardLayout ComputeBoardLayout(const TCrossword &crossword, std::int32_t FormWi
     const std::int32_t keyColumn = crossword.Definition->KeyColumn;
 
     for (int k = 1; k <= SlotCount; ++k) {
-        if (!crossword.isPresent(k))
+        if (!crossword.IsPresent(k))
             continue;
         const std::int32_t lastColumn
-            = crossword.WordLen[k] - (keyColumn - crossword.word(k).Shift) + keyColumn;
+            = crossword.WordLen[k] - (keyColumn - crossword.Word(k).Shift) + keyColumn;
         if (lastColumn > layout.GridColumns)
             layout.GridColumns = lastColumn;
     }
@@ -29,7 +29,7 @@ TBoardLayout ComputeBoardLayout(const TCrossword &crossword, std::int32_t FormWi
         cell.Position = n - crossword.FirstCell(cell.Slot) + 1;
         // The row follows the slot number, not the slot's rank among the present ones.
         cell.Left
-            = layout.GridLeft + CellPitch * (crossword.word(cell.Slot).Shift + cell.Position - 1);
+            = layout.GridLeft + CellPitch * (crossword.Word(cell.Slot).Shift + cell.Position - 1);
         cell.Top = layout.GridTop + CellPitch * (cell.Slot - 1);
         layout.Cells.push_back(cell);
     }
@@ -45,13 +45,13 @@ TBoardLayout ComputeBoardLayout(const TCrossword &crossword, std::int32_t FormWi
     std::int32_t rowTop = layout.GridTop;
     for (int k = 1; k <= SlotCount; ++k) {
         TRowLayout &row = layout.Rows[k];
-        const auto &word = crossword.word(k);
+        const auto &word = crossword.Word(k);
         if (!word.Clue.isEmpty())
             row.ClueLine = std::to_string(k) + ". " + word.Clue.str();
         row.LabelHidden = word.Clue.isEmpty();
         row.LabelLeft = CellPitch * word.Shift + layout.GridLeft - 33;
         // Labels and marks stack over the present slots, one row apart.
-        if (crossword.isPresent(k)) {
+        if (crossword.IsPresent(k)) {
             row.HasTops = true;
             row.LabelTop = rowTop + 4;
             row.MarkTop = rowTop;

@@ -8,7 +8,7 @@ TCheckResult CheckBoard(const TCrossword &crossword, const std::vector<std::stri
 {
     TCheckResult result;
     for (int k = 1; k <= SlotCount; ++k) {
-        if (!crossword.isPresent(k)) {
+        if (!crossword.IsPresent(k)) {
             result.State[k] = wsAbsent;
             continue;
         }
@@ -18,7 +18,7 @@ TCheckResult CheckBoard(const TCrossword &crossword, const std::vector<std::stri
         const std::int32_t first = crossword.FirstCell(k);
         for (std::int32_t n = first; n < first + crossword.WordLen[k]; ++n)
             joined += CellTexts[std::size_t(n - 1)];
-        if (joined == crossword.word(k).Answer.view()) {
+        if (joined == crossword.Word(k).Answer.view()) {
             result.State[k] = wsRight;
             ++result.Solved;
         } else {
@@ -35,11 +35,11 @@ std::string HintAnswer(const TCrossword &crossword, std::int32_t n)
 {
     std::string result;
     if (n <= crossword.WordLen[1])
-        result = crossword.word(1).Answer.str();
+        result = crossword.Word(1).Answer.str();
     std::int32_t before = crossword.WordLen[1];
     for (int k = 2; k <= SlotCount; ++k) {
         if (before < n && n <= before + crossword.WordLen[k])
-            result = crossword.word(k).Answer.str();
+            result = crossword.Word(k).Answer.str();
         before += crossword.WordLen[k];
     }
     return result;

@@ -6,9 +6,9 @@ void DeriveCounts(TCrossword &crossword)
     crossword.WordCount = 0;
     crossword.CellCount = 0;
     for (int k = 1; k <= SlotCount; ++k) {
-        if (crossword.isPresent(k))
+        if (crossword.IsPresent(k))
             ++crossword.WordCount;
-        crossword.WordLen[k] = crossword.word(k).Answer.length();
+        crossword.WordLen[k] = crossword.Word(k).Answer.length();
         crossword.CellCount += crossword.WordLen[k];
     }
 }
@@ -33,7 +33,7 @@ std::int32_t TCrossword::SlotOfCell(std::int32_t n) const
 
 std::int32_t TCrossword::KeyPosition(int k) const
 {
-    return Definition->KeyColumn - word(k).Shift;
+    return Definition->KeyColumn - Word(k).Shift;
 }
 
 std::int32_t TCrossword::KeyCell(int k) const

@@ -141,8 +141,8 @@ struct TCrossword {
     std::int32_t SolvedCount = 0;
     std::int32_t HintCount = 0;
 
-    const TCrosswordWord &word(int k) const { return Definition->Words[k]; }
-    bool isPresent(int k) const { return !word(k).Answer.isEmpty(); }
+    const TCrosswordWord &Word(int k) const { return Definition->Words[k]; }
+    bool IsPresent(int k) const { return !Word(k).Answer.isEmpty(); }
 
     std::int32_t FirstCell(int k) const;
     std::int32_t SlotOfCell(std::int32_t n) const;

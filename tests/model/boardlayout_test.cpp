@@ -1,5 +1,6 @@
 // boardlayout_test.cpp: where the board puts its cells, colours, clue lines and labels.
 #include "boardlayout.h"
+#include "builtinkeycells.h"
 #include "cp1251.h"
 #include "puzzle.h"
 
@@ -36,7 +37,6 @@ const TCellLayout &cell(const TBoardLayout &layout, std::int32_t n)
 }
 
 const std::int32_t BuiltInRowTops[] = { 149, 180, 211, 242, 273, 304, 335, 366, 397, 428 };
-const std::int32_t BuiltInKeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };
 
 TEST(BoardLayout, BuiltInGridIsSixteenColumnsCentredAcross)
 {
@@ -93,9 +93,8 @@ TEST(BoardLayout, CellOneIsHighlightedAndKeyCellsAreCyan)
     const TBoardLayout layout = Board(BuiltInCrossword).layout();
     for (const TCellLayout &c : layout.Cells) {
         SCOPED_TRACE("cell " + std::to_string(c.Number));
-        const bool isKey
-            = std::ranges::find(BuiltInKeyCells, c.Number) != std::end(BuiltInKeyCells);
-        const TColor expected = c.Number == 1 ? HighlightColor : isKey ? KeyColor : clWindow;
+        const TColor expected
+            = c.Number == 1 ? HighlightColor : isKeyCell(c.Number) ? KeyColor : clWindow;
         EXPECT_EQ(c.Color, expected);
     }
     EXPECT_EQ(HighlightColor, Rgb(250, 250, 170));

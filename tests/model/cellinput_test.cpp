@@ -1,5 +1,6 @@
 // cellinput_test.cpp: what a cell accepts, where the focus goes, how cells change colour.
 #include "boardlayout.h"
+#include "builtinkeycells.h"
 #include "cellinput.h"
 #include "puzzle.h"
 
@@ -14,13 +15,6 @@ namespace {
 constexpr std::uint8_t LetterA = 224; // а
 constexpr std::uint8_t LetterB = 225; // б
 constexpr std::uint8_t LetterYa = 255; // я
-
-const std::int32_t KeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };
-
-bool isKeyCell(std::int32_t n)
-{
-    return std::ranges::find(KeyCells, n) != std::end(KeyCells);
-}
 
 TEST(CellInput, OnlyBackspaceAndSmallCyrillicLettersAreCellChars)
 {

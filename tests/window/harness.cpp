@@ -33,11 +33,6 @@ QPoint centreInWindow(QWidget *control)
 
 } // namespace
 
-bool isKeyCell(int n)
-{
-    return std::find(std::begin(KeyCells), std::end(KeyCells), n) != std::end(KeyCells);
-}
-
 std::string colorName(TColor color)
 {
     switch (color) {

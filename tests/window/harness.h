@@ -2,6 +2,7 @@
 // input sent through the windows as the platform routes it, with the dialog answered.
 #pragma once
 
+#include "builtinkeycells.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -34,10 +35,6 @@ void PrintTo(const Case &c, std::ostream *os)
 }
 
 inline constexpr auto ByCaseName = [](const auto &info) { return std::string(info.param.name); };
-
-// The built-in puzzle's key cells, one per row.
-inline constexpr int KeyCells[] = { 2, 6, 11, 21, 26, 35, 45, 47, 61, 76 };
-bool isKeyCell(int n);
 
 // A colour as the failure messages name it.
 std::string colorName(TColor color);
