@@ -2,8 +2,9 @@
 BUILD_DIR := build
 ASAN_DIR := build-asan
 BUILD_TYPE ?= RelWithDebInfo
+BENCH_DIR := build-bench
 
-.PHONY: all deps configure build program run test test-plain test-asan bench clean
+.PHONY: all deps configure build program run test test-plain test-asan bench bench-peers clean
 
 all: build
 
@@ -39,9 +40,21 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
 	ctest --preset asan -j$$(nproc)
 
-bench: build
-	cmake --build $(BUILD_DIR) --target firstpaint
-	python3 bench/startup.py $(BUILD_DIR)/crossword
+# The benchmark, in a Release build of its own: the crossword beside a bare Qt window.
+# BENCH_ARGS passes options to bench/run.py, e.g. BENCH_ARGS="--pairs 41 --idle 30".
+$(BENCH_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+BENCH_TARGETS := crossword bareqt firstpaint xtestkeys checkboard
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target $(BENCH_TARGETS)
+	python3 bench/run.py $(BENCH_DIR) $(BENCH_ARGS)
+
+# Two programs a school might pick instead, installed from Debian and timed the same way.
+bench-peers: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
+	python3 bench/peers.py $(BENCH_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)

@@ -1,10 +1,14 @@
-// firstpaint.cpp: starts the crossword and reports when its board first shows on the screen.
+// firstpaint.cpp: starts a program and reports when its window first shows on the screen.
 //
-//     firstpaint PROGRAM X Y R G B
+//     firstpaint [--hold] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]
+//     firstpaint [--hold] --mapped PROGRAM [ARG ...]
 //
-// Polls the screen pixel (X, Y) with XGetImage until it has the colour R, G, B, then prints
-// the milliseconds since the program was started and the program's resident memory, and
-// ends the program with SIGTERM. Run it on an X server of its own.
+// The first form polls the screen until every listed pixel has its colour, which is when the
+// whole window has been painted; the second waits for the first window mapped on the screen.
+// Then it prints one line: the milliseconds since the program was started, its resident and
+// peak resident memory in KiB, and its process id. Without --hold it then ends the program
+// with SIGTERM; with --hold it first waits until its standard input is closed, so that the
+// caller can measure the running program. Run it on an X server of its own.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -12,64 +16,143 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-long residentKib(pid_t pid)
+struct Point {
+    int x, y;
+    unsigned long rgb;
+};
+
+long statusKib(pid_t pid, const char *field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
+    const std::size_t length = std::strlen(field);
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, length, field) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
     }
     return 0;
+}
+
+bool parsePoint(const char *text, Point &point)
+{
+    int x, y;
+    unsigned r, g, b;
+    if (std::sscanf(text, "%d,%d,%u,%u,%u", &x, &y, &r, &g, &b) != 5)
+        return false;
+    point = { x, y, (r << 16) | (g << 8) | b };
+    return true;
+}
+
+bool allPainted(Display *display, Window root, const std::vector<Point> &points)
+{
+    for (const Point &p : points) {
+        XImage *image = XGetImage(display, root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        if (pixel != p.rgb)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s PROGRAM X Y R G B\n", argv[0]);
+    int arg = 1;
+    bool hold = false, mapped = false;
+    for (; arg < argc && argv[arg][0] == '-'; ++arg) {
+        if (std::strcmp(argv[arg], "--hold") == 0)
+            hold = true;
+        else if (std::strcmp(argv[arg], "--mapped") == 0)
+            mapped = true;
+    }
+    if (arg >= argc || (!mapped && arg + 1 >= argc)) {
+        std::fprintf(stderr, "usage: %s [--hold] PROGRAM X,Y,R,G,B ... | --mapped PROGRAM ARG...\n",
+                     argv[0]);
         return 2;
     }
-    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
-    const unsigned long wanted = (std::strtoul(argv[4], nullptr, 10) << 16)
-        | (std::strtoul(argv[5], nullptr, 10) << 8) | std::strtoul(argv[6], nullptr, 10);
+    const char *program = argv[arg];
+    std::vector<Point> points;
+    std::vector<char *> programArgv { argv[arg] };
+    for (int i = arg + 1; i < argc; ++i) {
+        if (mapped) {
+            programArgv.push_back(argv[i]);
+            continue;
+        }
+        Point point;
+        if (!parsePoint(argv[i], point)) {
+            std::fprintf(stderr, "not a point X,Y,R,G,B: %s\n", argv[i]);
+            return 2;
+        }
+        points.push_back(point);
+    }
+    programArgv.push_back(nullptr);
+
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
     const Window root = DefaultRootWindow(display);
+    if (mapped) {
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, False);
+    }
 
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        execl(argv[1], argv[1], static_cast<char *>(nullptr));
+        execv(program, programArgv.data());
+        execvp(program, programArgv.data());
         _exit(127);
     }
     int result = 1;
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        XImage *image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
-        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-        if (image)
-            XDestroyImage(image);
-        if (pixel == wanted) {
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+        bool done = false;
+        if (mapped) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == MapNotify)
+                    done = true;
+            }
+        } else {
+            done = allPainted(display, root, points);
+        }
+        if (done) {
             const auto ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
-            std::printf("%.1f ms %ld KiB\n", ms, residentKib(pid));
+            std::printf("%.2f ms %ld KiB %ld KiB %d pid\n", ms, statusKib(pid, "VmRSS:"),
+                        statusKib(pid, "VmHWM:"), int(pid));
+            std::fflush(stdout);
             result = 0;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "%s ended before its window showed\n", program);
+            XCloseDisplay(display);
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    if (result != 0)
+        std::fprintf(stderr, "%s showed no window within 30 s\n", program);
+    if (hold && result == 0) {
+        char buffer[256];
+        while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) { }
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

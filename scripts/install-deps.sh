@@ -11,6 +11,8 @@ pkg-config
 qt6-base-dev
 qt6-translations-l10n
 libgtest-dev
+libbenchmark-dev
+libxtst-dev
 libx11-dev
 libxrandr-dev
 libjpeg62-turbo-dev

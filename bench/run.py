@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""run.py: the crossword measured side by side with a bare Qt window of the same size.
+
+    python3 bench/run.py BUILD_DIR [--pairs N] [--keys N] [--idle SECONDS] [--peers]
+
+BUILD_DIR holds crossword and bench/ (bareqt, firstpaint, xtestkeys, checkboard). Every
+figure but the check's comes from pairs of runs, one of the crossword and one of the baseline
+(bench/bareqt.cpp) in an order drawn at random for each pair; a figure is the median of the
+pair-by-pair ratios, with the quartiles of those ratios as its spread, and the median absolute
+values of both beside it. The results end with one `name: value` line per figure.
+
+- startup_ratio: launch to the completely painted window, under Xvfb at 1024 x 768;
+- startup_ratio_switch: the same under Xorg with the dummy driver at 1280 x 1024, where the
+  crossword switches the display to 1024 x 768 (and back when it ends);
+- rss_ratio: resident memory at that moment (under Xvfb);
+- key_cpu_ratio: CPU time per key press and release, summed over all the program's threads
+  (/proc/PID/task/*/schedstat), for keys sent through XTest on the keycodes of a Russian
+  layout under Xorg: the solution with a wrong last letter, then wrong letters, in turn;
+- idle_ticks_ratio: CPU time over an idle spell after start-up, when both only blink a caret
+  (the ticks of /proc/PID/stat are shown beside; the ratio is taken of the nanoseconds);
+- check_ns, paste_1mb_check_ms: the check over the built-in board, through Google Benchmark.
+"""
+
+import argparse
+import glob
+import json
+import os
+import random
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import xharness  # noqa: E402
+
+ANSWERS = ["тонна", "куб", "периметр", "радиус", "сложение", "уравнение", "миллион", "стороны",
+           "переместительный", "правильная"]
+
+# Screen points (the window stands at 2, 2) that show only once the whole board is painted:
+# cell 1 in its highlight, the key cell of row 10, the last cell, the picture's parchment left
+# of the grid, the frame's gold, the title and a clue line in their colours, the hint button.
+CROSSWORD_PAINTED = [
+    (463, 163, 250, 250, 170),
+    (489, 445, 210, 250, 250),
+    (582, 445, 255, 255, 255),
+    (102, 302, 248, 232, 196),
+    (70, 70, 128, 0, 0),
+    (78, 660, 1, 1, 1),
+    (700, 700, 252, 252, 252),
+]
+# The bare window: its edit box, in the same place and colour as cell 1.
+BAREQT_PAINTED = [(463, 163, 250, 250, 170)]
+
+# With no hard sign in any answer, a row holding one is wrong.
+WRONG = "ъ"
+
+TARGETS = {
+    "startup_ratio": ("<=", 1.30),
+    "startup_ratio_switch": ("<=", 1.35),
+    "rss_ratio": ("<=", 1.15),
+    "key_cpu_ratio": ("<=", 1.0),
+    "check_ns": ("<", 1000),
+    "paste_1mb_check_ms": ("<", 5),
+    "idle_ticks_ratio": ("<=", 1.0),
+}
+ORDER = list(TARGETS)
+
+
+class Figure:
+    def __init__(self, name, what, unit):
+        self.name, self.what, self.unit = name, what, unit
+        self.ratios, self.ours, self.theirs = [], [], []
+        self.value = None
+        self.note = ""
+
+    def add(self, ours, theirs):
+        self.ours.append(ours)
+        self.theirs.append(theirs)
+        self.ratios.append(ours / theirs if theirs else float("inf"))
+
+    def result(self):
+        if self.value is not None:
+            return self.value
+        return statistics.median(self.ratios) if self.ratios else None
+
+    def spread(self):
+        if len(self.ratios) < 2:
+            return ""
+        q = statistics.quantiles(self.ratios, n=4, method="inclusive")
+        return f"{q[0]:.3f}..{q[2]:.3f}"
+
+
+def key_text(count, cells):
+    """count keys: the board's solution with its last letter wrong, then a wrong letter for
+    every cell, in turn. The board is never complete, so no dialog takes the keys."""
+    solution = "".join(ANSWERS)[:cells]
+    passes = [solution[:-1] + WRONG, WRONG * cells]
+    text = ""
+    while len(text) < count:
+        text += passes[(len(text) // cells) % 2]
+    return text[:count]
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of the process so far, in nanoseconds."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
+
+
+def settle(pid, quiet=0.3, timeout=30.0):
+    """Waits until the process has used no CPU for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last = cpu_ns(pid)
+    while time.monotonic() < deadline:
+        time.sleep(quiet)
+        now = cpu_ns(pid)
+        if now - last < 1_000_000:
+            return now
+        last = now
+    return last
+
+
+class Held:
+    """A program started through firstpaint --hold: running, painted, measured, then ended."""
+
+    def __init__(self, server, probe, program, points):
+        argv = [probe, "--hold", program, *(",".join(map(str, p)) for p in points)]
+        self.process = subprocess.Popen(argv, env=server.env(), stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        text=True)
+        line = self.process.stdout.readline().split()
+        if len(line) < 7:
+            self.process.stdin.close()
+            self.process.wait(10)
+            raise RuntimeError(f"{os.path.basename(program)} did not paint: "
+                               f"{self.process.stderr.read().strip()}")
+        self.ms, self.rss_kib, self.hwm_kib, self.pid = (float(line[0]), int(line[2]),
+                                                         int(line[4]), int(line[6]))
+
+    def end(self):
+        self.process.stdin.close()
+        self.process.wait(30)
+
+
+def startup_once(server, probe, program, points):
+    held = Held(server, probe, program, points)
+    held.end()
+    return held
+
+
+def shuffled_pairs(count):
+    """For each pair, whether the crossword runs first."""
+    return [random.random() < 0.5 for _ in range(count)]
+
+
+def run_pair(first_is_ours, ours, theirs):
+    if first_is_ours:
+        a = ours()
+        return a, theirs()
+    b = theirs()
+    return ours(), b
+
+
+def wait_screen(server, size, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while server.screen_size() != size and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+
+def measure_startup(args, tools, figures, log):
+    start, rss = figures["startup_ratio"], figures["rss_ratio"]
+    with xharness.XServer("xvfb", 1024, 768) as server:
+        # One run of each first: the page cache is warm for every measured run.
+        startup_once(server, tools["firstpaint"], tools["crossword"], CROSSWORD_PAINTED)
+        startup_once(server, tools["firstpaint"], tools["bareqt"], BAREQT_PAINTED)
+        for i, ours_first in enumerate(shuffled_pairs(args.pairs)):
+            a, b = run_pair(ours_first,
+                            lambda: startup_once(server, tools["firstpaint"], tools["crossword"],
+                                                 CROSSWORD_PAINTED),
+                            lambda: startup_once(server, tools["firstpaint"], tools["bareqt"],
+                                                 BAREQT_PAINTED))
+            start.add(a.ms, b.ms)
+            rss.add(a.rss_kib / 1024, b.rss_kib / 1024)
+            log(f"xvfb pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms, "
+                f"{a.rss_kib / 1024:5.1f} / {b.rss_kib / 1024:5.1f} MiB")
+
+
+def measure_switch(args, tools, figures, log):
+    figure = figures["startup_ratio_switch"]
+    with xharness.XServer("xorg") as server:
+        start = server.screen_size()
+
+        def ours():
+            held = startup_once(server, tools["firstpaint"], tools["crossword"],
+                                CROSSWORD_PAINTED)
+            wait_screen(server, start)
+            return held
+
+        def theirs():
+            return startup_once(server, tools["firstpaint"], tools["bareqt"], BAREQT_PAINTED)
+
+        ours()
+        theirs()
+        for i, ours_first in enumerate(shuffled_pairs(args.pairs)):
+            a, b = run_pair(ours_first, ours, theirs)
+            figure.add(a.ms, b.ms)
+            log(f"xorg pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms")
+
+
+def measure_keys(args, tools, figures, log):
+    figure = figures["key_cpu_ratio"]
+    text = key_text(args.keys, 79)
+    with xharness.XServer("xorg") as server:
+        start = server.screen_size()
+        # The letters on keys of their own: the layout has them in its first group.
+        server.run(["setxkbmap", "ru"])
+
+        def typed(program, points):
+            held = Held(server, tools["firstpaint"], program, points)
+            try:
+                # The window takes the keyboard once it is active; then nothing else runs.
+                time.sleep(0.3)
+                before = settle(held.pid)
+                server.run([tools["xtestkeys"], text, str(args.key_pause_us)], timeout=600)
+                after = settle(held.pid)
+            finally:
+                held.end()
+            if program == tools["crossword"]:
+                wait_screen(server, start)
+            return (after - before) / 1000 / len(text)  # microseconds per key
+
+        for i, ours_first in enumerate(shuffled_pairs(args.pairs)):
+            a, b = run_pair(ours_first,
+                            lambda: typed(tools["crossword"], CROSSWORD_PAINTED),
+                            lambda: typed(tools["bareqt"], BAREQT_PAINTED))
+            figure.add(a, b)
+            log(f"keys pair {i + 1}: {a:6.1f} / {b:6.1f} us per key")
+
+
+def measure_idle(args, tools, figures, log):
+    """Idle pairs run side by side in batches, each program on an Xvfb of its own: idle
+    programs hardly compete, and 31 pairs of 20 s one after the other would take 20 minutes."""
+    figure = figures["idle_ticks_ratio"]
+    ticks = ([], [])
+    batch = max(1, min(8, (os.cpu_count() or 2) // 2))
+    pairs = args.pairs
+    done = 0
+    while done < pairs:
+        n = min(batch, pairs - done)
+        servers, helds = [], []
+        try:
+            for _ in range(2 * n):
+                server = xharness.XServer("xvfb", 1024, 768)
+                server.start()
+                servers.append(server)
+            for i in range(n):
+                for j, (program, points) in enumerate([(tools["crossword"], CROSSWORD_PAINTED),
+                                                      (tools["bareqt"], BAREQT_PAINTED)]):
+                    helds.append(Held(servers[2 * i + j], tools["firstpaint"], program,
+                                      points))
+            time.sleep(1.0)
+            before = [(cpu_ns(h.pid), cpu_ticks(h.pid)) for h in helds]
+            time.sleep(args.idle)
+            after = [(cpu_ns(h.pid), cpu_ticks(h.pid)) for h in helds]
+        finally:
+            for h in helds:
+                h.end()
+            for s in servers:
+                s.stop()
+        for i in range(n):
+            ours_ns = after[2 * i][0] - before[2 * i][0]
+            theirs_ns = after[2 * i + 1][0] - before[2 * i + 1][0]
+            figure.add(ours_ns / 1e6, theirs_ns / 1e6)
+            ticks[0].append(after[2 * i][1] - before[2 * i][1])
+            ticks[1].append(after[2 * i + 1][1] - before[2 * i + 1][1])
+            log(f"idle pair {done + i + 1}: {ours_ns / 1e6:6.2f} / {theirs_ns / 1e6:6.2f} ms CPU "
+                f"in {args.idle:g} s, ticks {ticks[0][-1]} / {ticks[1][-1]}")
+        done += n
+    figure.note = (f"ticks {statistics.median(ticks[0]):g} / {statistics.median(ticks[1]):g}, "
+                   f"{batch} pairs at a time")
+
+
+def measure_check(args, tools, figures, log):
+    out = subprocess.run([tools["checkboard"], "--benchmark_format=json",
+                          f"--benchmark_min_time={args.check_min_time}"],
+                         capture_output=True, text=True, check=True, timeout=300).stdout
+    results = {b["name"]: b for b in json.loads(out)["benchmarks"]}
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+    def ns(name):
+        b = results[name]
+        return b["real_time"] * scale[b["time_unit"]]
+
+    figures["check_ns"].value = ns("CheckWrongLetters")
+    figures["check_ns"].note = f"solved board {ns('CheckSolvedBoard'):.0f} ns"
+    figures["paste_1mb_check_ms"].value = ns("CheckPastedMebibyte") / 1e6
+    log(f"check: {ns('CheckWrongLetters'):.0f} ns, solved {ns('CheckSolvedBoard'):.0f} ns, "
+        f"1 MiB in cell 1 {ns('CheckPastedMebibyte') / 1e6:.3f} ms")
+
+
+def holds(name, value):
+    op, target = TARGETS[name]
+    return value <= target if op == "<=" else value < target
+
+
+def report(figures, unavailable):
+    print()
+    print(f"| figure | crossword | bare Qt window | result | spread (quartiles) | target | holds |")
+    print("|---|---|---|---|---|---|---|")
+    for name in ORDER:
+        f = figures[name]
+        op, target = TARGETS[name]
+        value = f.result()
+        if value is None:
+            print(f"| `{name}` | | | n/a | | {op} {target:g} | {unavailable.get(name, '')} |")
+            continue
+        ours = f"{statistics.median(f.ours):.2f} {f.unit}" if f.ours else ""
+        theirs = f"{statistics.median(f.theirs):.2f} {f.unit}" if f.theirs else ""
+        spread = f.spread()
+        if f.note:
+            spread = f"{spread} ({f.note})" if spread else f.note
+        mark = "yes" if holds(name, value) else "NO"
+        print(f"| `{name}` {f.what} | {ours} | {theirs} | {value:.3f} | {spread} | "
+              f"{op} {target:g} | {mark} |")
+    print()
+    for name in ORDER:
+        value = figures[name].result()
+        print(f"{name}: {'n/a' if value is None else f'{value:.3f}'}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build")
+    parser.add_argument("--pairs", type=int, default=31)
+    parser.add_argument("--keys", type=int, default=2000)
+    parser.add_argument("--key-pause-us", type=int, default=1000)
+    parser.add_argument("--idle", type=float, default=20.0)
+    parser.add_argument("--check-min-time", type=float, default=0.5)
+    parser.add_argument("--seed", type=int)
+    parser.add_argument("--quiet", action="store_true")
+    parser.add_argument("--require-all", action="store_true",
+                        help="exit 1 unless every figure was measured (77 where an X server "
+                        "cannot start here, unless CROSSWORD_REQUIRE_X=1)")
+    args = parser.parse_args()
+    random.seed(args.seed)
+
+    build = os.path.abspath(args.build)
+    tools = {
+        "crossword": os.path.join(build, "crossword"),
+        "bareqt": os.path.join(build, "bench", "bareqt"),
+        "firstpaint": os.path.join(build, "bench", "firstpaint"),
+        "xtestkeys": os.path.join(build, "bench", "xtestkeys"),
+        "checkboard": os.path.join(build, "bench", "checkboard"),
+    }
+    log = (lambda _: None) if args.quiet else (lambda line: print(line, flush=True))
+
+    cores = len(os.sched_getaffinity(0))
+    print(f"{cores} cores; {args.pairs} pairs of runs, crossword / bare Qt window, "
+          f"in random order")
+    if cores == 1:
+        print("NOTE: one core only: the program's threads and the X server share it, so "
+              "start-up figures include their waiting on each other")
+
+    figures = {
+        "startup_ratio": Figure("startup_ratio", "launch to painted board, Xvfb 1024 x 768",
+                                "ms"),
+        "startup_ratio_switch": Figure("startup_ratio_switch",
+                                       "the same, Xorg 1280 x 1024 with the switch", "ms"),
+        "rss_ratio": Figure("rss_ratio", "resident memory at first paint", "MiB"),
+        "key_cpu_ratio": Figure("key_cpu_ratio", f"CPU per key press and release "
+                                f"({args.keys} keys)", "us"),
+        "check_ns": Figure("check_ns", "CheckBoard, built-in board, wrong letters", "ns"),
+        "paste_1mb_check_ms": Figure("paste_1mb_check_ms", "CheckBoard, 1 MiB in one cell",
+                                     "ms"),
+        "idle_ticks_ratio": Figure("idle_ticks_ratio", f"CPU in {args.idle:g} s idle", "ms"),
+    }
+    unavailable = {}
+    steps = [
+        (("startup_ratio", "rss_ratio"), measure_startup, ("firstpaint", "bareqt")),
+        (("startup_ratio_switch",), measure_switch, ("firstpaint", "bareqt")),
+        (("key_cpu_ratio",), measure_keys, ("firstpaint", "bareqt", "xtestkeys")),
+        (("idle_ticks_ratio",), measure_idle, ("firstpaint", "bareqt")),
+        (("check_ns", "paste_1mb_check_ms"), measure_check, ("checkboard",)),
+    ]
+    failed = {}
+    for names, step, needs in steps:
+        missing = [tools[t] for t in ("crossword", *needs) if not os.path.exists(tools[t])]
+        try:
+            if missing:
+                raise RuntimeError(f"not built: {', '.join(missing)}")
+            step(args, tools, figures, log)
+        except xharness.Unavailable as reason:
+            for name in names:
+                unavailable[name] = str(reason).splitlines()[0]
+            print(f"{', '.join(names)}: not measured: {reason}", flush=True)
+        except (RuntimeError, OSError, subprocess.SubprocessError, AssertionError) as error:
+            for name in names:
+                figures[name].value = None
+                figures[name].ratios.clear()
+                failed[name] = str(error).splitlines()[0]
+            print(f"{', '.join(names)}: failed: {error}", flush=True)
+    report(figures, {**unavailable, **failed})
+    if not args.require_all:
+        return 0
+    missing = [name for name in ORDER if figures[name].result() is None]
+    if not missing:
+        return 0
+    if not failed and set(missing) <= set(unavailable) and os.environ.get("CROSSWORD_REQUIRE_X") != "1":
+        return xharness.SKIP
+    print(f"FAIL: not measured: {', '.join(missing)}")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
