@@ -5,8 +5,6 @@
 #include "colors.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 constexpr std::uint8_t BackspaceChar = 8;
 
@@ -34,24 +32,3 @@ constexpr TColor ColorAfterClick(TColor current, bool isEmpty)
 {
     return isEmpty && current != KeyColor ? clWhite : current;
 }
-
-struct TCellState {
-    std::string Text;
-    TColor Color = clWindow;
-};
-
-// The cells' texts and colours, CurrentCell and the focused cell (0: elsewhere),
-// without any window. Cells[n - 1] is cell n.
-struct TBoardInput {
-    std::vector<TCellState> Cells;
-    std::int32_t CurrentCell = 0;
-    std::int32_t FocusCell = 0;
-
-    std::int32_t cellCount() const { return std::int32_t(Cells.size()); }
-    TCellState &cell(std::int32_t n) { return Cells[std::size_t(n - 1)]; }
-};
-
-void HighlightCell(TBoardInput &board, std::int32_t n);
-void ClickCell(TBoardInput &board, std::int32_t n);
-// A character typed into cell n; returns whether it was entered into the cell.
-bool TypeChar(TBoardInput &board, std::int32_t n, std::uint8_t ch);

@@ -95,6 +95,8 @@ TEST_P(RejectedKey, EmptiesCellThreeAndMovesOnWithoutEnteringAnything)
     pressKey(c.key, QString::fromStdU16String(c.text), c.mods);
 
     EXPECT_EQ(cell(3)->text(), QString()) << "the cell typed into is emptied";
+    EXPECT_EQ(colorName(cell(3)->Color()), colorName(HighlightColor))
+        << "the emptied cell keeps its highlight";
     EXPECT_EQ(cell(4)->text(), QString()) << "nothing reaches the next cell";
     EXPECT_EQ(focusedCell(), 4);
     EXPECT_EQ(colorName(cell(4)->Color()), colorName(HighlightColor));
@@ -184,6 +186,7 @@ TEST_F(MainWindowTest, BackspaceEmptiesAHighlightedCellThatAClickLaterTurnsWhite
     clickCell(10);
     EXPECT_EQ(colorName(cell(3)->Color()), colorName(clWhite));
     EXPECT_EQ(colorName(cell(4)->Color()), colorName(clWhite));
+    EXPECT_EQ(colorName(cell(10)->Color()), colorName(HighlightColor));
 }
 
 TEST_F(MainWindowTest, ClickAfterTypingWhitensTheEmptyCellsAndHighlightsTheClickedOne)
@@ -205,14 +208,43 @@ TEST_F(MainWindowTest, ClickAfterTypingWhitensTheEmptyCellsAndHighlightsTheClick
     EXPECT_EQ(cell(2)->text(), QStringLiteral("о"));
 }
 
-TEST_F(MainWindowTest, FirstClickOnAKeyCellKeepsItsKeyColourAndWhitensEveryOtherEmptyCell)
+struct FirstClickCase : NamedCase {
+    int cell;
+};
+
+class FirstClick : public MainWindowTest, public testing::WithParamInterface<FirstClickCase> { };
+
+TEST_P(FirstClick, WhitensEveryEmptyCellButTheKeyCellsAndHighlightsTheClickedOne)
 {
-    clickCell(11);
-    EXPECT_EQ(Form1->Crossword.CurrentCell, 11);
+    const int clicked = GetParam().cell;
+    clickCell(clicked);
+    EXPECT_EQ(Form1->Crossword.CurrentCell, clicked);
     for (int n = 1; n <= 79; ++n) {
-        const TColor expected = isKeyCell(n) ? KeyColor : clWhite;
+        const TColor expected = isKeyCell(n) ? KeyColor : n == clicked ? HighlightColor : clWhite;
         EXPECT_EQ(colorName(cell(n)->Color()), colorName(expected)) << "cell " << n;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FirstClick,
+                         testing::Values(FirstClickCase { "OnAPlainCell", 5 },
+                                         FirstClickCase { "OnAKeyCellKeepsItsKeyColour", 11 }),
+                         ByCaseName);
+
+// Tab moves the focus without highlighting, so a letter can land in a cell that still has the
+// default background; a click recolours only the empty cells, so that one keeps it.
+TEST_F(MainWindowTest, AClickLeavesTheColourOfACellThatHoldsALetterTypedWithoutHighlight)
+{
+    for (int n = 1; n < 40; ++n)
+        pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+    ASSERT_EQ(focusedCell(), 40);
+    typeChar(u'б');
+    ASSERT_EQ(cell(40)->text(), QStringLiteral("б"));
+    ASSERT_EQ(colorName(cell(40)->Color()), colorName(clWindow));
+
+    clickCell(1);
+    EXPECT_EQ(colorName(cell(40)->Color()), colorName(clWindow));
+    EXPECT_EQ(colorName(cell(41)->Color()), colorName(clWhite));
+    EXPECT_EQ(colorName(cell(1)->Color()), colorName(HighlightColor));
 }
 
 TEST_F(MainWindowTest, TabReachesTheNextCellWithoutHighlightingAndALetterLandsThereOnWhite)
