@@ -14,6 +14,23 @@
 #include <QTimer>
 #include <QWindow>
 
+namespace {
+
+// The handler a name in the description resolved to. A name that the form does not answer
+// would leave a control or an event doing nothing, so it stops the form instead.
+template<typename Handler>
+Handler Bound(Handler handler, const TFormDescription &form, const char *owner, const char *event,
+              const char *name)
+{
+    if (!handler)
+        throw TDescriptionError(std::string(form.Name) + ": " + owner + "." + event
+                                + " names the handler \"" + name
+                                + "\", which the form does not have");
+    return handler;
+}
+
+} // namespace
+
 TForm::TForm()
     : QWidget(nullptr)
 {
@@ -90,7 +107,7 @@ void TForm::LoadDescription(const TFormDescription &d)
             button->setText(QString::fromStdU16String(cp1251::Decode(c.Caption.view())));
             button->setGeometry(c.Left, c.Top, c.Width, c.Height);
             if (c.OnClick)
-                button->OnClick = NotifyHandler(c.OnClick);
+                button->OnClick = Bound(NotifyHandler(c.OnClick), d, c.Name, "OnClick", c.OnClick);
             tabOrder.emplace_back(c.TabOrder, button);
             component = button;
             break;
@@ -119,13 +136,13 @@ void TForm::LoadDescription(const TFormDescription &d)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 
     if (d.OnActivate)
-        OnActivate = NotifyHandler(d.OnActivate);
+        OnActivate = Bound(NotifyHandler(d.OnActivate), d, d.Name, "OnActivate", d.OnActivate);
     if (d.OnCreate)
-        OnCreate = NotifyHandler(d.OnCreate);
+        OnCreate = Bound(NotifyHandler(d.OnCreate), d, d.Name, "OnCreate", d.OnCreate);
     if (d.OnDestroy)
-        OnDestroy = NotifyHandler(d.OnDestroy);
+        OnDestroy = Bound(NotifyHandler(d.OnDestroy), d, d.Name, "OnDestroy", d.OnDestroy);
     if (d.OnKeyPress)
-        OnKeyPress = KeyPressHandler(d.OnKeyPress);
+        OnKeyPress = Bound(KeyPressHandler(d.OnKeyPress), d, d.Name, "OnKeyPress", d.OnKeyPress);
 }
 
 TNotifyEvent TForm::NotifyHandler(std::string_view)

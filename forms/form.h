@@ -9,10 +9,18 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class QEventLoop;
+
+// A description names a handler that its form does not have. Building the form stops with
+// it, since the control or event would otherwise do nothing.
+class TDescriptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
@@ -66,7 +74,8 @@ public:
 
 protected:
     // Builds the form and its controls. Handler names in the description are resolved
-    // by the two lookups, which a form class answers with its own methods.
+    // by the two lookups, which a form class answers with its own methods; a name that they
+    // do not answer throws TDescriptionError, naming the control, its event and the name.
     void LoadDescription(const TFormDescription &description);
     virtual TNotifyEvent NotifyHandler(std::string_view name);
     virtual TKeyPressEvent KeyPressHandler(std::string_view name);

@@ -19,6 +19,9 @@ int main(int argc, char **argv)
         // The forms made so far are destroyed on the way out, so the display is restored.
         std::fprintf(stderr, "crossword: %s\n", error.what());
         return 1;
+    } catch (const TDescriptionError &error) {
+        std::fprintf(stderr, "crossword: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

@@ -272,3 +272,81 @@ TEST_F(MainWindowTest, TheDisabledCreditLineIsDrawnEngraved)
 }
 
 } // namespace
+
+namespace {
+
+// A form with one handler of each kind, built from the dialog's controls and events that the
+// test names.
+class HandlerTestForm : public TForm {
+public:
+    void load(const TFormDescription &description) { LoadDescription(description); }
+
+protected:
+    TNotifyEvent NotifyHandler(std::string_view name) override
+    {
+        if (name == "Button1Click" || name == "FormCreate")
+            return [](TComponent *) {};
+        return {};
+    }
+    TKeyPressEvent KeyPressHandler(std::string_view name) override
+    {
+        if (name == "FormKeyPress")
+            return [](TComponent *, char &) {};
+        return {};
+    }
+};
+
+struct HandlerNameCase : NamedCase {
+    const char *buttonClick;
+    const char *formCreate;
+    const char *formKeyPress;
+    const char *error; // empty: the form is built
+};
+
+class HandlerName : public testing::TestWithParam<HandlerNameCase> { };
+
+TEST_P(HandlerName, ThatTheFormDoesNotHaveStopsItsBuildingWithAnErrorNamingControlAndName)
+{
+    const HandlerNameCase &c = GetParam();
+    std::vector<TControlDescription> controls(Form2Description.Controls.begin(),
+                                              Form2Description.Controls.end());
+    for (TControlDescription &control : controls) {
+        if (control.OnClick)
+            control.OnClick = c.buttonClick;
+    }
+    TFormDescription description = Form2Description;
+    description.Controls = controls;
+    description.OnCreate = c.formCreate;
+    description.OnKeyPress = c.formKeyPress;
+
+    HandlerTestForm form;
+    std::string error;
+    try {
+        form.load(description);
+    } catch (const TDescriptionError &e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+    if (!*c.error) {
+        EXPECT_TRUE(form.Find<TButton>("Button1")->OnClick) << "the button's click is bound";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, HandlerName,
+    testing::Values(
+        HandlerNameCase { "EveryNameKnown", "Button1Click", "FormCreate", "FormKeyPress", "" },
+        HandlerNameCase { "MisspeltButtonClick", "Button1Clik", "FormCreate", "FormKeyPress",
+                          "Form2: Button1.OnClick names the handler \"Button1Clik\", which the "
+                          "form does not have" },
+        HandlerNameCase { "MisspeltFormEvent", "Button1Click", "FormCreat", "FormKeyPress",
+                          "Form2: Form2.OnCreate names the handler \"FormCreat\", which the "
+                          "form does not have" },
+        // A notify handler's name where a key-press handler is wanted is no match either.
+        HandlerNameCase { "KeyPressNamedByANotifyHandler", "Button1Click", "FormCreate",
+                          "FormCreate",
+                          "Form2: Form2.OnKeyPress names the handler \"FormCreate\", which the "
+                          "form does not have" }),
+    ByCaseName);
+
+} // namespace
