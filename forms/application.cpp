@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "displaysettings.h"
+#include "displaywatcher.h"
 #include "form.h"
 #include "x11display.h"
 
@@ -12,13 +13,16 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 TApplication *Application = nullptr;
@@ -31,8 +35,38 @@ int SignalPipe[2] = { -1, -1 };
 
 void OnSignal(int)
 {
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = write(SignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// Every signal whose default action ends the process, but those that report a fault of the
+// program itself: each is a request from outside to end, and the run ends the normal way,
+// with the display restored. SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP and SIGSYS keep
+// their default action: after one of them the program's state cannot be trusted to run on,
+// the core and the exit status stay for whoever looks into it, and the display watcher puts
+// the display back.
+void InstallEndHandlers()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // A reader gone from a pipe or a socket (the watcher's, the X server's) shows as a failed
+    // write, never as the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action { };
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int sig : { SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU, SIGXFSZ })
+        sigaction(sig, &action, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigaction(sig, &action, nullptr);
 }
 
 // Positions, sizes and font heights are pixels at 96 per inch: the desktop's scale
@@ -108,6 +142,17 @@ TApplication::TApplication(int &argc, char **argv)
     static int qtArgc = 1;
     static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
+    // for the window's backing store, and the first paint fails. The display is not touched.
+    if (const QScreen *screen = QGuiApplication::primaryScreen();
+        screen && screen->depth() < MinimumDepth) {
+        const int depth = screen->depth();
+        m_qt.reset();
+        Application = nullptr;
+        throw TScreenError("the screen has " + std::to_string(depth)
+                           + " bits per pixel; the crossword needs at least "
+                           + std::to_string(MinimumDepth));
+    }
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
@@ -142,10 +187,19 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
+void TApplication::PrepareProcess()
+{
+    InstallEndHandlers();
+    DisplayWatcher::start();
+}
+
 void TApplication::InstallSignalHandlers()
 {
-    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    InstallEndHandlers();
+    if (SignalPipe[0] < 0)
         return;
+    // A signal that came before the notifier existed waits in the pipe and is taken when
+    // the message loop runs.
     m_signalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read);
     QObject::connect(m_signalNotifier, &QSocketNotifier::activated, [this] {
         char byte;
@@ -157,11 +211,6 @@ void TApplication::InstallSignalHandlers()
         else
             Terminate();
     });
-    struct sigaction action { };
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : { SIGTERM, SIGINT, SIGHUP })
-        sigaction(sig, &action, nullptr);
 }
 
 void TApplication::Adopt(TForm *form)

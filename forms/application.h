@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QAbstractNativeEventFilter;
@@ -14,10 +15,26 @@ class QSocketNotifier;
 class QTranslator;
 class TForm;
 
+// A screen that the windows cannot be drawn on; the program ends before the display is
+// switched.
+class TScreenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TApplication {
 public:
+    // The fewest bits per pixel that the windows are drawn with.
+    static constexpr int MinimumDepth = 15;
+
+    // First thing in main, while the process has one thread: the signals that ask the program
+    // to end are turned into a close of the main form (they wait until the application
+    // exists), SIGPIPE is ignored, and the display watcher is forked.
+    static void PrepareProcess();
+
     // Lays the windows out in pixels at 96 per inch whatever the desktop's scale, and
-    // turns SIGTERM, SIGINT and SIGHUP into a close of the main form.
+    // turns the signals that ask for an end into a close of the main form. Throws
+    // TScreenError on a screen of fewer than MinimumDepth bits per pixel.
     TApplication(int &argc, char **argv);
     // Destroys the forms, the last created first, each hidden before its OnDestroy.
     ~TApplication();

@@ -1,12 +1,44 @@
 // displaysettings.cpp: the display's size and its mode switch, over XRandR on X11.
 #include "displaysettings.h"
 
+#include "displaywatcher.h"
 #include "x11display.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <limits>
+#include <optional>
+
+namespace {
+
+// The configuration held from the first request of a run until the display is switched back
+// to the size the screen had then; a request for that size puts back the whole configuration
+// (mode, rate, panning, screen size), not merely a mode of that size.
+struct Held {
+    X11Display::SavedDisplay saved;
+    TDisplaySize found;
+};
+std::optional<Held> Saved;
+
+void Hold(const TDisplaySize &current)
+{
+    const auto saved = X11Display::saveConfiguration();
+    if (!saved)
+        return;
+    Saved = Held { *saved, current };
+    DisplayWatcher::hold(X11Display::displayName(), *saved);
+}
+
+bool Restore()
+{
+    const bool restored = X11Display::restoreConfiguration(Saved->saved);
+    Saved.reset();
+    DisplayWatcher::release();
+    return restored;
+}
+
+} // namespace
 
 TDisplaySize PrimaryScreenSize()
 {
@@ -31,7 +63,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
         return DISP_CHANGE_FAILED;
 
     // A dimension the record does not flag keeps its current value.
-    const TDisplaySize current = PrimaryScreenSize();
+    TDisplaySize current = PrimaryScreenSize();
     const std::uint32_t fields = mode->get32(TDevModeA::OffsetFields);
     const std::uint32_t width = (fields & DM_PELSWIDTH) ? mode->get32(TDevModeA::OffsetPelsWidth)
                                                         : std::uint32_t(current.Width);
@@ -40,6 +72,18 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     constexpr auto largest = std::uint32_t(std::numeric_limits<int>::max());
     if (width == 0 || height == 0 || width > largest || height > largest)
         return DISP_CHANGE_BADMODE;
+
+    if (X11Display::isAvailable()) {
+        if (Saved && int(width) == Saved->found.Width && int(height) == Saved->found.Height) {
+            if (Restore())
+                return DISP_CHANGE_SUCCESSFUL;
+            // The saved mode is gone (or the server refuses it): a mode of the size will do.
+            current = PrimaryScreenSize();
+        } else if (!Saved) {
+            Hold(current);
+        }
+    }
+
     if (int(width) == current.Width && int(height) == current.Height)
         return DISP_CHANGE_SUCCESSFUL;
 

@@ -4,6 +4,7 @@
 // Qt's headers come before Xlib's, whose Status and Bool macros they would not survive.
 #include <QGuiApplication>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <xcb/xcb.h>
@@ -64,10 +65,12 @@ namespace {
         ErrorTrap(const ErrorTrap &) = delete;
         ErrorTrap &operator=(const ErrorTrap &) = delete;
 
-        bool hasErrors() const
+        bool hasErrors() const { return errors() > 0; }
+        // The errors so far, for telling whether the requests since an earlier count failed.
+        int errors() const
         {
             XSync(m_display, False);
-            return s_errors > 0;
+            return s_errors;
         }
 
     private:
@@ -89,6 +92,8 @@ namespace {
     using OutputInfo = std::unique_ptr<XRROutputInfo, Freer<XRRFreeOutputInfo>>;
     using CrtcInfo = std::unique_ptr<XRRCrtcInfo, Freer<XRRFreeCrtcInfo>>;
     using ScreenConfig = std::unique_ptr<XRRScreenConfiguration, Freer<XRRFreeScreenConfigInfo>>;
+    using PanningInfo = std::unique_ptr<XRRPanning, Freer<XRRFreePanning>>;
+    using PropertyData = std::unique_ptr<unsigned char, Freer<XFree>>;
 
     bool hasRandR(Display *display, int major, int minor)
     {
@@ -282,6 +287,218 @@ namespace {
         return size && size->Width == width && size->Height == height;
     }
 
+    // The configuration of the primary output's CRTC and of the screen, as the server has it
+    // now; nothing when the server lacks RandR 1.3 or the CRTC drives more outputs than a
+    // configuration holds.
+    std::optional<Configuration> readConfiguration(Display *display, Window root)
+    {
+        const auto primary = primaryCrtc(display, root);
+        if (!primary)
+            return std::nullopt;
+        const XRRCrtcInfo *crtc = primary->crtc.get();
+        if (crtc->noutput > Configuration::MaxOutputs)
+            return std::nullopt;
+        const auto screen = rootSize(display, root);
+        if (!screen)
+            return std::nullopt;
+        Configuration c;
+        c.crtc = std::uint32_t(primary->output->crtc);
+        c.mode = std::uint32_t(crtc->mode);
+        c.x = crtc->x;
+        c.y = crtc->y;
+        c.rotation = crtc->rotation;
+        c.outputCount = crtc->noutput;
+        for (int i = 0; i < crtc->noutput; ++i)
+            c.outputs[std::size_t(i)] = std::uint32_t(crtc->outputs[i]);
+        // The server reports a panned CRTC at its panning area; the panning itself is asked
+        // for apart.
+        if (const PanningInfo p { XRRGetPanning(display, primary->resources.get(),
+                                                primary->output->crtc) }) {
+            c.panning = { int(p->left),        int(p->top),         int(p->width),
+                          int(p->height),      int(p->track_left),  int(p->track_top),
+                          int(p->track_width), int(p->track_height), p->border_left,
+                          p->border_top,       p->border_right,     p->border_bottom };
+        }
+        c.screenWidth = screen->Width;
+        c.screenHeight = screen->Height;
+        const int number = DefaultScreen(display);
+        c.screenWidthMM = millimetres(c.screenWidth, DisplayWidth(display, number),
+                                      DisplayWidthMM(display, number));
+        c.screenHeightMM = millimetres(c.screenHeight, DisplayHeight(display, number),
+                                       DisplayHeightMM(display, number));
+        return c;
+    }
+
+    // What the server reads back of a configuration: all of it but the physical size, which
+    // a connection knows only as it was when the connection was made.
+    bool sameLayout(Configuration a, Configuration b)
+    {
+        a.screenWidthMM = b.screenWidthMM;
+        a.screenHeightMM = b.screenHeightMM;
+        return a == b;
+    }
+
+    // Puts a configuration back: the screen first grown to hold both the CRTC as it is and
+    // as it will be, then the CRTC's mode, its panning, and the screen's own size, all inside
+    // one server grab so that no client sees a half-made configuration.
+    bool restore(Display *display, const Configuration &c)
+    {
+        ErrorTrap trap(display);
+        const Window root = DefaultRootWindow(display);
+        if (!hasRandR(display, 1, 3))
+            return false;
+        if (const auto now = readConfiguration(display, root); now && sameLayout(*now, c))
+            return true;
+        const Resources resources(XRRGetScreenResourcesCurrent(display, root));
+        if (!resources)
+            return false;
+        const auto end = resources->modes + resources->nmode;
+        const bool modeExists = std::any_of(resources->modes, end, [&](const XRRModeInfo &m) {
+            return m.id == c.mode;
+        });
+        const auto before = rootSize(display, root);
+        if (!modeExists || !before || c.outputCount < 0 || c.outputCount > Configuration::MaxOutputs)
+            return false;
+        std::array<RROutput, Configuration::MaxOutputs> outputs {};
+        std::copy_n(c.outputs.begin(), c.outputCount, outputs.begin());
+
+        XGrabServer(display);
+        const int grownWidth = std::max(before->Width, c.screenWidth);
+        const int grownHeight = std::max(before->Height, c.screenHeight);
+        if (grownWidth != before->Width || grownHeight != before->Height)
+            setScreenSize(display, root, grownWidth, grownHeight);
+        XRRSetCrtcConfig(display, resources.get(), c.crtc, CurrentTime, c.x, c.y, c.mode,
+                         Rotation(c.rotation), outputs.data(), c.outputCount);
+        // A server without panning may refuse even a request for none: only a change is asked.
+        const PanningInfo current { XRRGetPanning(display, resources.get(), c.crtc) };
+        const bool panned = c.panning.width > 0 || (current && current->width > 0);
+        XRRPanning panning {};
+        panning.timestamp = CurrentTime;
+        panning.left = unsigned(c.panning.left);
+        panning.top = unsigned(c.panning.top);
+        panning.width = unsigned(c.panning.width);
+        panning.height = unsigned(c.panning.height);
+        panning.track_left = unsigned(c.panning.trackLeft);
+        panning.track_top = unsigned(c.panning.trackTop);
+        panning.track_width = unsigned(c.panning.trackWidth);
+        panning.track_height = unsigned(c.panning.trackHeight);
+        panning.border_left = c.panning.borderLeft;
+        panning.border_top = c.panning.borderTop;
+        panning.border_right = c.panning.borderRight;
+        panning.border_bottom = c.panning.borderBottom;
+        if (panned)
+            XRRSetPanning(display, resources.get(), c.crtc, &panning);
+        XRRSetScreenSize(display, root, c.screenWidth, c.screenHeight, c.screenWidthMM,
+                         c.screenHeightMM);
+        XUngrabServer(display);
+        XSync(display, False);
+        if (trap.hasErrors())
+            return false;
+        const auto after = readConfiguration(display, root);
+        return after && sameLayout(*after, c);
+    }
+
+    // The record of the configuration that the first switching copy found: on the root
+    // window, as 32-bit integers behind a version number.
+    constexpr long RecordVersion = 1;
+    constexpr int RecordLength = 32;
+
+    Atom recordAtom(Display *display)
+    {
+        return XInternAtom(display, "_CROSSWORD_SAVED_DISPLAY", False);
+    }
+
+    std::array<long, RecordLength> encode(const Configuration &c, std::uint32_t marker)
+    {
+        const Configuration::Panning &p = c.panning;
+        std::array<long, RecordLength> values {
+            RecordVersion, long(marker), long(c.crtc), long(c.mode), c.x, c.y,
+            long(c.rotation), c.outputCount,
+        };
+        std::copy(c.outputs.begin(), c.outputs.end(), values.begin() + 8);
+        const long rest[] = { p.left,        p.top,        p.width,         p.height,
+                              p.trackLeft,   p.trackTop,   p.trackWidth,    p.trackHeight,
+                              p.borderLeft,  p.borderTop,  p.borderRight,   p.borderBottom,
+                              c.screenWidth, c.screenHeight, c.screenWidthMM, c.screenHeightMM };
+        std::copy(std::begin(rest), std::end(rest), values.begin() + 16);
+        return values;
+    }
+
+    // Format-32 property data comes as longs; each holds one 32-bit value.
+    std::optional<SavedDisplay> decode(const long *v, unsigned long count)
+    {
+        if (count != RecordLength || v[0] != RecordVersion)
+            return std::nullopt;
+        const auto i32 = [](long value) { return std::int32_t(std::uint32_t(value)); };
+        SavedDisplay saved;
+        saved.marker = std::uint32_t(v[1]);
+        Configuration &c = saved.configuration;
+        c.crtc = std::uint32_t(v[2]);
+        c.mode = std::uint32_t(v[3]);
+        c.x = i32(v[4]);
+        c.y = i32(v[5]);
+        c.rotation = std::uint32_t(v[6]);
+        c.outputCount = i32(v[7]);
+        if (c.outputCount < 0 || c.outputCount > Configuration::MaxOutputs)
+            return std::nullopt;
+        for (int k = 0; k < Configuration::MaxOutputs; ++k)
+            c.outputs[std::size_t(k)] = std::uint32_t(v[8 + k]);
+        c.panning = { i32(v[16]), i32(v[17]), i32(v[18]), i32(v[19]), i32(v[20]), i32(v[21]),
+                      i32(v[22]), i32(v[23]), i32(v[24]), i32(v[25]), i32(v[26]), i32(v[27]) };
+        c.screenWidth = i32(v[28]);
+        c.screenHeight = i32(v[29]);
+        c.screenWidthMM = i32(v[30]);
+        c.screenHeightMM = i32(v[31]);
+        return saved;
+    }
+
+    std::optional<SavedDisplay> readRecord(Display *display, Window root)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *raw = nullptr;
+        if (XGetWindowProperty(display, root, recordAtom(display), 0, RecordLength + 1, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &raw)
+            != Success)
+            return std::nullopt;
+        const PropertyData data(raw);
+        if (type != XA_CARDINAL || format != 32 || !data)
+            return std::nullopt;
+        return decode(reinterpret_cast<const long *>(data.get()), count);
+    }
+
+    // A copy that ends in any way loses its connection, and with it its marker window; a
+    // record whose marker is gone was left behind and describes nothing that still runs.
+    bool isLive(Display *display, const ErrorTrap &trap, std::uint32_t marker)
+    {
+        if (marker == None)
+            return false;
+        const int before = trap.errors();
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, marker, &attributes) && trap.errors() == before;
+    }
+
+    // Removes the record if it is still the one that marker made.
+    void removeRecord(Display *display, std::uint32_t marker)
+    {
+        ErrorTrap trap(display);
+        const Window root = DefaultRootWindow(display);
+        XGrabServer(display);
+        if (const auto record = readRecord(display, root); record && record->marker == marker)
+            XDeleteProperty(display, root, recordAtom(display));
+        XUngrabServer(display);
+        XSync(display, False);
+    }
+
+    bool restoreSaved(Display *display, const SavedDisplay &saved)
+    {
+        const bool restored = restore(display, saved.configuration);
+        if (saved.recordedHere)
+            removeRecord(display, saved.marker);
+        return restored;
+    }
+
 } // namespace
 
 bool isAvailable()
@@ -295,6 +512,64 @@ std::optional<TDisplaySize> screenSize()
     if (!display)
         return std::nullopt;
     return currentSize(display);
+}
+
+std::optional<SavedDisplay> saveConfiguration()
+{
+    Display *display = applicationDisplay();
+    if (!display)
+        return std::nullopt;
+    ErrorTrap trap(display);
+    const Window root = DefaultRootWindow(display);
+    std::optional<SavedDisplay> saved;
+    // Inside one grab, so that two copies starting together do not both take themselves for
+    // the first.
+    XGrabServer(display);
+    if (auto record = readRecord(display, root); record && isLive(display, trap, record->marker)) {
+        saved = record;
+    } else if (const auto current = readConfiguration(display, root)) {
+        // An input-only window that is never mapped: it lives exactly as long as this
+        // process's connection.
+        XSetWindowAttributes attributes {};
+        const Window marker = XCreateWindow(display, root, -1, -1, 1, 1, 0, 0, InputOnly,
+                                            CopyFromParent, 0, &attributes);
+        const auto values = encode(*current, std::uint32_t(marker));
+        XChangeProperty(display, root, recordAtom(display), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(values.data()), RecordLength);
+        saved = SavedDisplay { *current, true, std::uint32_t(marker) };
+    }
+    XUngrabServer(display);
+    XSync(display, False);
+    return saved;
+}
+
+bool restoreConfiguration(const SavedDisplay &saved)
+{
+    Display *display = applicationDisplay();
+    if (!display)
+        return false;
+    const bool restored = restoreSaved(display, saved);
+    if (saved.recordedHere) {
+        ErrorTrap trap(display);
+        XDestroyWindow(display, saved.marker);
+    }
+    return restored;
+}
+
+bool restoreConfiguration(const std::string &name, const SavedDisplay &saved)
+{
+    Display *display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    const bool restored = restoreSaved(display, saved);
+    XCloseDisplay(display);
+    return restored;
+}
+
+std::string displayName()
+{
+    Display *display = applicationDisplay();
+    return display ? std::string(DisplayString(display)) : std::string();
 }
 
 SwitchResult switchMode(int width, int height)

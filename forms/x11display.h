@@ -4,7 +4,10 @@
 
 #include "displaysettings.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace X11Display {
@@ -39,6 +42,58 @@ enum class SwitchResult {
 // and depth stay, chooseMode picks the refresh rate. Success is decided by reading the size
 // back, because some servers answer a switch with success and change nothing.
 SwitchResult switchMode(int width, int height);
+
+// The primary output's configuration as the X server has it, in plain integers so that it
+// can be handed to another process as bytes: the CRTC with its mode (by id, which keeps the
+// refresh rate), position, rotation and outputs, the CRTC's panning, and the screen's size,
+// which may be larger than the mode.
+struct Configuration {
+    struct Panning {
+        std::int32_t left = 0, top = 0, width = 0, height = 0; // all 0: no panning
+        std::int32_t trackLeft = 0, trackTop = 0, trackWidth = 0, trackHeight = 0;
+        std::int32_t borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+        bool operator==(const Panning &) const = default;
+    };
+    static constexpr int MaxOutputs = 8;
+
+    std::uint32_t crtc = 0;
+    std::uint32_t mode = 0;
+    std::int32_t x = 0, y = 0;
+    std::uint32_t rotation = 0;
+    std::int32_t outputCount = 0;
+    std::array<std::uint32_t, MaxOutputs> outputs {};
+    Panning panning;
+    std::int32_t screenWidth = 0, screenHeight = 0;
+    std::int32_t screenWidthMM = 0, screenHeightMM = 0;
+
+    bool operator==(const Configuration &) const = default;
+};
+
+// The configuration that a run returns the display to. The first copy of the program that
+// switches records it on the root window, so that a copy started while the display is
+// switched returns to the configuration the first one found, not to the switched one.
+struct SavedDisplay {
+    Configuration configuration;
+    // The record on the root window is this process's own, to be removed once restored.
+    bool recordedHere = false;
+    // The unmapped window whose existence shows that the recording copy still runs.
+    std::uint32_t marker = 0;
+};
+
+// The configuration to return to, taken from a live record on the root window or else read
+// from the server now and recorded there; nothing without an X11 connection or RandR 1.3.
+std::optional<SavedDisplay> saveConfiguration();
+
+// Puts the saved configuration back on the application's connection, then removes the
+// record if it is this process's own. True when the server then reports that configuration.
+bool restoreConfiguration(const SavedDisplay &saved);
+
+// The same on a connection of its own to displayName, for a process that has no other; the
+// record is removed as above.
+bool restoreConfiguration(const std::string &displayName, const SavedDisplay &saved);
+
+// The name of the display that the application's connection goes to, empty without one.
+std::string displayName();
 
 // True when event, a native event as Qt hands it to native event filters, is the window
 // manager's request to close the window (WM_PROTOCOLS with WM_DELETE_WINDOW).

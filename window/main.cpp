@@ -9,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    TApplication::PrepareProcess();
     try {
         TApplication application(argc, argv);
         Application->Initialize();
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "crossword: %s\n", error.what());
         return 1;
     } catch (const TDescriptionError &error) {
+        std::fprintf(stderr, "crossword: %s\n", error.what());
+        return 1;
+    } catch (const TScreenError &error) {
         std::fprintf(stderr, "crossword: %s\n", error.what());
         return 1;
     }
