@@ -1,12 +1,16 @@
 """program_life.py: the program's life on real X servers, start to exit, and its display switch."""
 
 import os
+import re
 import signal
 import sys
 import time
 
 from board_look import BLACK, START, SWITCHED, TITLE, WHITE, start_and_check_window
-from xharness import Program, XServer, case, expect, main, wait_until
+from xharness import XORG_DUMMY_CONFIG, Program, XServer, case, expect, main, wait_until
+
+# The root window's record of the configuration that the first switching copy found.
+RECORD = "_CROSSWORD_SAVED_DISPLAY"
 
 
 def end_and_check_restore(program, server, how):
@@ -26,14 +30,190 @@ def switches_and_restores_on_close_request(crossword, sendclose):
         print(f"window mapped {program.mapped * 1000:.0f} ms after start")
 
 
-@case(name=["SIGTERM", "SIGINT", "SIGHUP"])
+def started_with_default_signals(crossword, server, *names, env=None):
+    """The program with the named signals at their default action: a background job of a
+    non-interactive shell (as CTest may run) would otherwise inherit SIGINT and SIGQUIT
+    ignored."""
+    defaults = ",".join(name.removeprefix("SIG") for name in names)
+    return Program("env", server, env=env, args=[f"--default-signal={defaults}", crossword])
+
+
+@case(name=["SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM"])
 def switches_and_restores_on_signal(crossword, name):
-    number = getattr(signal, name)
     with XServer("xorg") as server:
-        with Program(crossword, server) as program:
+        with started_with_default_signals(crossword, server, name) as program:
             start_and_check_window(program, server, SWITCHED)
-            program.send_signal(number)
+            watcher = watcher_of(program)
+            program.send_signal(getattr(signal, name))
             end_and_check_restore(program, server, name)
+            expect_watcher_gone(watcher)
+            expect("the root window's record after the end", record_on_root(server), None)
+
+
+def watcher_of(program):
+    """The process id of the watcher that the program forked at its start."""
+    pid = program.process.pid
+    with open(f"/proc/{pid}/task/{pid}/children") as f:
+        children = f.read().split()
+    watchers = [int(child) for child in children if _command_name(child) == "crossword-watch"]
+    expect("watcher processes of the program", len(watchers), 1)
+    return watchers[0]
+
+
+def _command_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except FileNotFoundError:
+        return None
+
+
+def _has_ended(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(")")[2].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+def expect_watcher_gone(watcher):
+    expect(f"the watcher {watcher} has ended with the program",
+           wait_until(lambda: _has_ended(watcher), 5), True)
+
+
+def record_on_root(server):
+    """The values of the root window's record, or None when there is none."""
+    text = server.run(["xprop", "-root", RECORD]).stdout
+    match = re.search(r"=\s*(.*)", text)
+    return match.group(1) if match else None
+
+
+def display_configuration(server):
+    """What xrandr reports of the screen and the primary output: the screen's size, the
+    output's area, its panning if any, and its current mode with that mode's rate."""
+    lines = server.run(["xrandr"]).stdout.splitlines()
+    screen = re.search(r"current (\d+) x (\d+)", lines[0]).groups()
+    output = next(line for line in lines if line.startswith("DUMMY0 "))
+    panning = re.search(r"panning (\S+)", output)
+    mode = next((fields[0], rate.rstrip("*+")) for fields in map(str.split, lines)
+                for rate in fields[1:] if "*" in rate)
+    return {"screen": screen, "area": output.split()[3],
+            "panning": panning.group(1) if panning else None, "mode": mode}
+
+
+# How the platform reports each end that no handler of the program sees: the signal's own
+# status, and Qt's exit code 1 when the X connection breaks.
+UNHANDLED_ENDS = {"SIGABRT": -signal.SIGABRT, "SIGSEGV": -signal.SIGSEGV,
+                  "SIGKILL": -signal.SIGKILL, "windowkill": 1}
+
+
+def unhandled_end(program, server, window, end):
+    if end == "windowkill":
+        # Breaks the program's X connection, as xkill does.
+        server.run(["xdotool", "windowkill", str(window)])
+    else:
+        program.send_signal(getattr(signal, end))
+    expect(f"exit status after {end}", program.wait_exit(), UNHANDLED_ENDS[end])
+
+
+def crashable(crossword, server):
+    """The program started so that a crash leaves no core file behind, and a SIGSEGV takes its
+    default action also when the program is built with AddressSanitizer."""
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "handle_segv=0"]))
+    return Program("prlimit", server, env={"ASAN_OPTIONS": asan},
+                   args=["--core=0", crossword])
+
+
+@case(end=list(UNHANDLED_ENDS))
+def the_watcher_restores_after_an_end_that_no_handler_sees(crossword, end):
+    with XServer("xorg") as server:
+        with crashable(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            watcher = watcher_of(program)
+            unhandled_end(program, server, window, end)
+            expect(f"screen size after {end}",
+                   wait_until(lambda size: size == START, 5, read=server.screen_size), START)
+            expect_watcher_gone(watcher)
+            expect(f"the root window's record after {end}", record_on_root(server), None)
+
+
+# A refresh rate that a choice by size alone would not return to: the 85 Hz mode of the same
+# size is the output's preferred one.
+TWO_RATES_CONFIG = (
+    XORG_DUMMY_CONFIG
+    .replace("HorizSync 28.0-80.0", "HorizSync 28.0-100.0")
+    .replace("VertRefresh 48.0-75.0", "VertRefresh 48.0-90.0")
+    .replace('    Modeline "1280x1024" 108.00',
+             '    Modeline "1280x1024_85" 157.50 1280 1344 1504 1728 1024 1025 1028 1072'
+             ' +hsync +vsync\n    Modeline "1280x1024" 108.00')
+    .replace('Modes "1280x1024"', 'Modes "1280x1024_85" "1280x1024"'))
+
+CONFIGURATIONS = {
+    "panned": (XORG_DUMMY_CONFIG,
+               [["xrandr", "--output", "DUMMY0", "--mode", "1280x1024", "--panning", "1600x1200"]]),
+    "60_hz_beside_85_hz": (TWO_RATES_CONFIG, [["xrandr", "--output", "DUMMY0", "--mode", "1280x1024"]]),
+    "root_larger_than_the_mode": (XORG_DUMMY_CONFIG, [["xrandr", "--fb", "1600x1200"]]),
+}
+
+
+@case(configuration=list(CONFIGURATIONS))
+def the_configuration_comes_back_exactly(crossword, configuration):
+    """Mode (by its rate too), panning and screen size return, after a normal end and after
+    one that only the watcher sees."""
+    config, commands = CONFIGURATIONS[configuration]
+    with XServer("xorg", config=config) as server:
+        for command in commands:
+            server.run(command)
+        before = display_configuration(server)
+        for end in ("Esc", "SIGKILL"):
+            with crashable(crossword, server) as program:
+                window = start_and_check_window(program, server, SWITCHED)
+                if end == "Esc":
+                    program.focus(window)
+                    server.key("Escape")
+                    expect("exit code after Esc", program.wait_exit(), 0)
+                else:
+                    unhandled_end(program, server, window, end)
+                expect(f"display configuration after {end}",
+                       wait_until(lambda seen: seen == before, 5,
+                                  read=lambda: display_configuration(server)), before)
+
+
+@case(closing_first=["the_first_copy", "the_second_copy"])
+def two_copies_return_to_what_the_first_found(crossword, closing_first):
+    """A second copy started while the first has switched returns to the configuration that
+    the first one found, whichever copy ends first."""
+    with XServer("xorg") as server:
+        with Program(crossword, server) as first:
+            start_and_check_window(first, server, SWITCHED)
+            with Program(crossword, server) as second:
+                expect("windows of the two copies",
+                       len(wait_until(lambda ids: len(ids) == 2, 10,
+                                      read=lambda: server.visible_windows(TITLE))), 2)
+                expect("screen size with both copies running", server.screen_size(), SWITCHED)
+                order = [first, second] if closing_first == "the_first_copy" else [second, first]
+                for copy, which in zip(order, ("first", "last")):
+                    copy.send_signal(signal.SIGTERM)
+                    expect(f"exit code of the copy that ends {which}", copy.wait_exit(), 0)
+                    expect(f"screen size after the {which} end", server.screen_size(), START)
+        expect("the root window's record after both ends", record_on_root(server), None)
+
+
+@case(server_kind=["xvfb", "xorg"])
+def a_screen_of_8_bits_per_pixel_is_refused_with_one_line(crossword, server_kind):
+    """Qt has nothing to paint with on an 8-bit screen: the program says so and ends before
+    it switches the display."""
+    with XServer(server_kind, *START, depth=8) as server:
+        runtime = os.path.join(server.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        # A session's own runtime folder, so that Qt has nothing of its own to say.
+        with Program(crossword, server, env={"XDG_RUNTIME_DIR": runtime}) as program:
+            expect("exit code on an 8-bit screen", program.wait_exit(), 1)
+            with open(program.output) as f:
+                output = f.read()
+            expect("the program's output", output,
+                   "crossword: the screen has 8 bits per pixel; the crossword needs at least 15\n")
+        expect("screen size after the refusal", server.screen_size(), START)
 
 
 @case

@@ -170,9 +170,12 @@ def _tail(path, lines=15):
 class XServer:
     """An X server of its own on a free display: Xorg with the dummy driver, or Xvfb."""
 
-    def __init__(self, kind, width=1280, height=1024):
+    def __init__(self, kind, width=1280, height=1024, depth=24, config=XORG_DUMMY_CONFIG):
+        """depth: bits per pixel; config: Xorg's configuration (xorg only)."""
         self.kind = kind
         self.width, self.height = width, height
+        self.depth = depth
+        self.config = config
         self.tmp = tempfile.mkdtemp(prefix=f"crossword-{kind}-")
         self.log = os.path.join(self.tmp, "server.log")
         self.display = None
@@ -194,12 +197,12 @@ class XServer:
         if self.kind == "xorg":
             config = os.path.join(self.tmp, "xorg.conf")
             with open(config, "w") as f:
-                f.write(XORG_DUMMY_CONFIG)
+                f.write(self.config.replace("Depth 24", f"Depth {self.depth}"))
             return ["Xorg", "-config", config, "-noreset", "-nolisten", "tcp",
                     "-logfile", self.log]
         if self.kind == "xvfb":
-            return ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x24", "-nolisten", "tcp",
-                    "-noreset"]
+            return ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
+                    "-nolisten", "tcp", "-noreset"]
         raise ValueError(self.kind)
 
     def start(self, timeout=15.0):
