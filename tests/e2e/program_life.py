@@ -199,6 +199,28 @@ def two_copies_return_to_what_the_first_found(crossword, closing_first):
         expect("the root window's record after both ends", record_on_root(server), None)
 
 
+@case
+def a_record_left_by_a_copy_that_is_gone_is_ignored(crossword):
+    """A copy killed together with its watcher leaves its record on the root window; a later
+    copy returns to what it found itself, not to that record."""
+    with XServer("xorg") as server:
+        with crashable(crossword, server) as program:
+            start_and_check_window(program, server, SWITCHED)
+            os.kill(watcher_of(program), signal.SIGKILL)
+            program.send_signal(signal.SIGKILL)
+            expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
+        if record_on_root(server) is None:
+            raise AssertionError("the killed copy left no record behind to test with")
+        server.run(["xrandr", "-s", "800x600"])
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            program.focus(window)
+            server.key("Escape")
+            expect("exit code after Esc", program.wait_exit(), 0)
+        expect("screen size after the later copy's end", server.screen_size(), (800, 600))
+        expect("the root window's record after the later copy's end", record_on_root(server), None)
+
+
 @case(server_kind=["xvfb", "xorg"])
 def a_screen_of_8_bits_per_pixel_is_refused_with_one_line(crossword, server_kind):
     """Qt has nothing to paint with on an 8-bit screen: the program says so and ends before
