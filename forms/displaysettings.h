@@ -26,4 +26,7 @@ constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
 // for, leaving depth and refresh to the system. A switch that the server refuses or
 // that no mode fits leaves the display as it was. Without an X11 display every switch
 // is refused. Flags 0: the change is not stored anywhere.
+// The first request of a run saves the display's whole configuration (or takes the one
+// that a running copy recorded); a later request for the size the screen had then puts that
+// configuration back exactly, rate, panning and screen size included.
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags);
