@@ -1,10 +1,11 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR := build
 ASAN_DIR := build-asan
+PACKAGE_DIR := build-package
 BUILD_TYPE ?= RelWithDebInfo
 BENCH_DIR := build-bench
 
-.PHONY: all deps configure build program run test test-plain test-asan bench bench-peers clean
+.PHONY: all deps configure build program run test test-plain test-asan bench bench-peers package clean
 
 all: build
 
@@ -56,5 +57,13 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
 	python3 bench/peers.py $(BENCH_DIR)
 
+# The Debian package, built as a distribution builds: Release, without the test suites.
+# It is configured afresh every time, so that cache variables given as
+# CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_DIR)
+	cd $(PACKAGE_DIR) && cpack
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR)

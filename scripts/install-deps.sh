@@ -33,6 +33,8 @@ imagemagick
 python3
 desktop-file-utils
 appstream
+dpkg-dev
+file
 "
 
 missing=""
