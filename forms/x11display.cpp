@@ -312,12 +312,12 @@ namespace {
             c.outputs[std::size_t(i)] = std::uint32_t(crtc->outputs[i]);
         // The server reports a panned CRTC at its panning area; the panning itself is asked
         // for apart.
-        if (const PanningInfo p { XRRGetPanning(display, primary->resources.get(),
-                                                primary->output->crtc) }) {
-            c.panning = { int(p->left),        int(p->top),         int(p->width),
-                          int(p->height),      int(p->track_left),  int(p->track_top),
+        if (const PanningInfo p {
+                XRRGetPanning(display, primary->resources.get(), primary->output->crtc) }) {
+            c.panning = { int(p->left),        int(p->top),          int(p->width),
+                          int(p->height),      int(p->track_left),   int(p->track_top),
                           int(p->track_width), int(p->track_height), p->border_left,
-                          p->border_top,       p->border_right,     p->border_bottom };
+                          p->border_top,       p->border_right,      p->border_bottom };
         }
         c.screenWidth = screen->Width;
         c.screenHeight = screen->Height;
@@ -353,11 +353,11 @@ namespace {
         if (!resources)
             return false;
         const auto end = resources->modes + resources->nmode;
-        const bool modeExists = std::any_of(resources->modes, end, [&](const XRRModeInfo &m) {
-            return m.id == c.mode;
-        });
+        const bool modeExists = std::any_of(resources->modes, end,
+                                            [&](const XRRModeInfo &m) { return m.id == c.mode; });
         const auto before = rootSize(display, root);
-        if (!modeExists || !before || c.outputCount < 0 || c.outputCount > Configuration::MaxOutputs)
+        if (!modeExists || !before || c.outputCount < 0
+            || c.outputCount > Configuration::MaxOutputs)
             return false;
         std::array<RROutput, Configuration::MaxOutputs> outputs {};
         std::copy_n(c.outputs.begin(), c.outputCount, outputs.begin());
@@ -412,13 +412,13 @@ namespace {
     {
         const Configuration::Panning &p = c.panning;
         std::array<long, RecordLength> values {
-            RecordVersion, long(marker), long(c.crtc), long(c.mode), c.x, c.y,
-            long(c.rotation), c.outputCount,
+            RecordVersion, long(marker), long(c.crtc),     long(c.mode),
+            c.x,           c.y,          long(c.rotation), c.outputCount,
         };
         std::copy(c.outputs.begin(), c.outputs.end(), values.begin() + 8);
-        const long rest[] = { p.left,        p.top,        p.width,         p.height,
-                              p.trackLeft,   p.trackTop,   p.trackWidth,    p.trackHeight,
-                              p.borderLeft,  p.borderTop,  p.borderRight,   p.borderBottom,
+        const long rest[] = { p.left,        p.top,          p.width,         p.height,
+                              p.trackLeft,   p.trackTop,     p.trackWidth,    p.trackHeight,
+                              p.borderLeft,  p.borderTop,    p.borderRight,   p.borderBottom,
                               c.screenWidth, c.screenHeight, c.screenWidthMM, c.screenHeightMM };
         std::copy(std::begin(rest), std::end(rest), values.begin() + 16);
         return values;
@@ -429,7 +429,9 @@ namespace {
     {
         if (count != RecordLength || v[0] != RecordVersion)
             return std::nullopt;
-        const auto i32 = [](long value) { return std::int32_t(std::uint32_t(value)); };
+        const auto i32 = [](long value) {
+            return std::int32_t(std::uint32_t(value));
+        };
         SavedDisplay saved;
         saved.marker = std::uint32_t(v[1]);
         Configuration &c = saved.configuration;

@@ -151,7 +151,8 @@ TWO_RATES_CONFIG = (
 CONFIGURATIONS = {
     "panned": (XORG_DUMMY_CONFIG,
                [["xrandr", "--output", "DUMMY0", "--mode", "1280x1024", "--panning", "1600x1200"]]),
-    "60_hz_beside_85_hz": (TWO_RATES_CONFIG, [["xrandr", "--output", "DUMMY0", "--mode", "1280x1024"]]),
+    "60_hz_beside_85_hz": (TWO_RATES_CONFIG,
+                           [["xrandr", "--output", "DUMMY0", "--mode", "1280x1024"]]),
     "root_larger_than_the_mode": (XORG_DUMMY_CONFIG, [["xrandr", "--fb", "1600x1200"]]),
 }
 
