@@ -50,12 +50,43 @@ def switches_and_restores_on_signal(crossword, name):
             expect("the root window's record after the end", record_on_root(server), None)
 
 
+@case
+def a_signal_before_the_window_exists_still_ends_the_normal_way(crossword):
+    """The handlers stand from the first line of main: a signal that comes while the program
+    is still starting waits until the message loop runs, then ends the run."""
+    with XServer("xorg") as server:
+        with started_with_default_signals(crossword, server, "SIGUSR1") as program:
+            # The watcher is forked right after the handlers are installed.
+            wait_until(lambda: _watchers(program.process.pid), 5, interval=0.001)
+            program.send_signal(signal.SIGUSR1)
+            end_and_check_restore(program, server, "SIGUSR1 at the start")
+
+
+@case
+def sigpipe_ends_nothing(crossword):
+    with XServer("xorg") as server:
+        with Program(crossword, server) as program:
+            start_and_check_window(program, server, SWITCHED)
+            program.send_signal(signal.SIGPIPE)
+            expect("the program has ended after SIGPIPE",
+                   wait_until(lambda: program.process.poll() is not None, 0.5), False)
+            expect("screen size after SIGPIPE", server.screen_size(), SWITCHED)
+            program.send_signal(signal.SIGTERM)
+            end_and_check_restore(program, server, "SIGTERM")
+
+
+def _watchers(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            children = f.read().split()
+    except FileNotFoundError:
+        return []
+    return [int(child) for child in children if _command_name(child) == "crossword-watch"]
+
+
 def watcher_of(program):
     """The process id of the watcher that the program forked at its start."""
-    pid = program.process.pid
-    with open(f"/proc/{pid}/task/{pid}/children") as f:
-        children = f.read().split()
-    watchers = [int(child) for child in children if _command_name(child) == "crossword-watch"]
+    watchers = _watchers(program.process.pid)
     expect("watcher processes of the program", len(watchers), 1)
     return watchers[0]
 
