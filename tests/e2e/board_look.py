@@ -53,9 +53,7 @@ def label_box(row):
 
 
 def load(path):
-    ppm = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=20).stdout
-    return Picture.from_ppm(ppm)
+    return Picture.load(path)
 
 
 def is_dark(pixel):

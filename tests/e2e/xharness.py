@@ -322,15 +322,20 @@ class XServer:
     def screenshot(self, path):
         """Saves the whole screen to path (PNG) and returns it as a Picture for reading pixels."""
         self.run(["import", "-window", "root", path], timeout=20)
-        # ImageMagick's own convert, named by its full path; PPM is simple enough to read here.
-        ppm = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"],
-                             capture_output=True, check=True, timeout=20).stdout
-        return Picture.from_ppm(ppm)
+        return Picture.load(path)
 
 
 class Picture:
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, rgb
+
+    @staticmethod
+    def load(path):
+        """A picture file of any format that ImageMagick reads, as 8-bit RGB."""
+        # ImageMagick's own convert, named by its full path; PPM is simple enough to read here.
+        ppm = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"],
+                             capture_output=True, check=True, timeout=20).stdout
+        return Picture.from_ppm(ppm)
 
     @staticmethod
     def from_ppm(data):
