@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ namespace {
     static_assert(std::is_trivially_copyable_v<Message> && sizeof(Message) <= PIPE_BUF);
 
     int ToWatcher = -1;
+    pid_t Watcher = -1;
 
     void send(const Message &message)
     {
@@ -95,6 +98,23 @@ namespace {
         _exit(0);
     }
 
+    // At the program's exit: the closed pipe ends the watcher at once (after its restore, if
+    // the display is still held), and waiting for it leaves no dead process behind. A watcher
+    // held up by an X server that does not answer is not waited for beyond a second.
+    void stop()
+    {
+        if (ToWatcher >= 0) {
+            close(ToWatcher);
+            ToWatcher = -1;
+        }
+        for (int waited = 0; Watcher > 0 && waited < 1000; ++waited) {
+            if (waitpid(Watcher, nullptr, WNOHANG) != 0)
+                Watcher = -1;
+            else
+                usleep(1000);
+        }
+    }
+
 } // namespace
 
 void start()
@@ -116,6 +136,8 @@ void start()
     }
     close(fds[0]);
     ToWatcher = fds[1];
+    Watcher = pid;
+    std::atexit(stop);
 }
 
 void hold(const std::string &displayName, const X11Display::SavedDisplay &saved)

@@ -11,7 +11,8 @@ namespace DisplayWatcher {
 // Forks the watcher. Call it while the process still has one thread, before anything has
 // spoken to the X server: the watcher later opens a connection of its own. It waits on a pipe
 // from the program and ends when the program does; if the program then still held a
-// switched display, the watcher first restores the saved configuration. Without a watcher
+// switched display, the watcher first restores the saved configuration. A program that exits
+// (rather than being killed) waits for its watcher to end. Without a watcher
 // (the fork failed, or start was never called) the calls below do nothing.
 void start();
 

@@ -46,7 +46,9 @@ def switches_and_restores_on_signal(crossword, name):
             watcher = watcher_of(program)
             program.send_signal(getattr(signal, name))
             end_and_check_restore(program, server, name)
-            expect_watcher_gone(watcher)
+            # A program that exits waits for its watcher: none is left, not even a dead one.
+            expect(f"the watcher {watcher} is reaped by the program's exit",
+                   os.path.exists(f"/proc/{watcher}"), False)
             expect("the root window's record after the end", record_on_root(server), None)
 
 
@@ -100,6 +102,8 @@ def _command_name(pid):
 
 
 def _has_ended(pid):
+    """True when pid is gone or has ended and only waits to be reaped: a watcher orphaned by a
+    killed program is reaped by init, which in a container may never come."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             return f.read().rpartition(")")[2].split()[0] == "Z"
