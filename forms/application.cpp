@@ -9,10 +9,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyle>
@@ -20,7 +22,9 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -82,12 +86,57 @@ void UsePixelLayout()
 }
 
 // The display switch and the stay-on-top window are X11's: on a desktop that offers both
-// Wayland and X11, the program takes X11.
-void PreferX11()
+// Wayland and X11, the program takes X11. Only a platform asked for by name (offscreen, for
+// the tests) is another.
+bool PreferX11()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    return qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
 }
+
+// The factor by which designed scales up to the largest size that fits output whole; 0, with
+// the reason said on standard error, where that look cannot be had.
+double OutputScale(const std::optional<TDisplaySize> &output, TDisplaySize designed)
+{
+    if (designed.Width <= 0 || designed.Height <= 0)
+        return 0;
+    const char *refusal = "the window keeps the screen's size";
+    if (!output || output->Width <= 0 || output->Height <= 0) {
+        std::fprintf(stderr, "crossword: Xwayland tells no size of its primary output; %s\n",
+                     refusal);
+        return 0;
+    }
+    const double factor = std::min(double(output->Width) / designed.Width,
+                                   double(output->Height) / designed.Height);
+    if (factor < 1) {
+        std::fprintf(stderr,
+                     "crossword: the Xwayland output of %d x %d is smaller than %d x %d; %s\n",
+                     output->Width, output->Height, designed.Width, designed.Height, refusal);
+        return 0;
+    }
+    return factor;
+}
+
+// A window that covers the output in black, with the main form standing in it where the
+// screen of the main form's size shows. Closing it closes the main form.
+class OutputWindow : public QWidget {
+public:
+    explicit OutputWindow(Qt::WindowFlags extraFlags)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | extraFlags)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (TForm *mainForm = Application ? Application->MainForm() : nullptr)
+            mainForm->Close();
+    }
+};
 
 // The window manager's close of the main form is a close request from outside, also while a
 // modal form blocks the main form's input, which would otherwise swallow it.
@@ -101,7 +150,7 @@ public:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || modal == mainForm)
             return false;
-        if (!X11Display::isCloseRequest(message, mainForm->winId()))
+        if (!X11Display::isCloseRequest(message, mainForm->window()->winId()))
             return false;
         mainForm->Close();
         return true;
@@ -128,12 +177,34 @@ public:
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv)
+TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
+    UsePixelLayout();
+    double outputScale = 0;
+    std::optional<TDisplaySize> output;
+    if (PreferX11()) {
+        // Asked before Qt starts, which without a display would abort the process.
+        const auto server = X11Display::describeServer();
+        if (!server) {
+            const QByteArray display = qgetenv("DISPLAY");
+            throw TDisplayError("needs an X11 display (Xorg or Xwayland); "
+                                + (display.isEmpty()
+                                       ? std::string("DISPLAY is not set")
+                                       : "cannot open display \"" + display.toStdString() + "\""));
+        }
+        if (server->isXwayland) {
+            output = server->primaryOutput;
+            outputScale = OutputScale(output, designedScreen);
+        }
+    }
+    if (outputScale > 0) {
+        // Qt draws every window scaled by this factor: text and lines at the output's own
+        // resolution, pictures scaled smoothly, input mapped back to the windows' pixels.
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(outputScale, 'g', 17));
+        qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    }
     Application = this;
     Screen = &TheScreen;
-    UsePixelLayout();
-    PreferX11();
     // The desktop's theme must not change the fonts and colours that the windows describe.
     QApplication::setDesktopSettingsAware(false);
     // The program takes no command line: Qt sees only the program's name, so that no option
@@ -168,6 +239,17 @@ TApplication::TApplication(int &argc, char **argv)
     // The program's main icon, as the task bar shows it.
     Icon = QIcon(QStringLiteral(":/pictures/icon.ico"));
     QApplication::setWindowIcon(Icon);
+    if (const QScreen *primary = QGuiApplication::primaryScreen(); primary && outputScale > 0) {
+        // The output in the windows' pixels, and the designed screen centred on it.
+        const QRect area = primary->geometry();
+        const auto margin = [&](int outputPixels, int designed) {
+            return int(std::lround((outputPixels / outputScale - designed) / 2));
+        };
+        ShowScreenOnOutput({ area.width(), area.height(), area.left(), area.top() },
+                           { designedScreen.Width, designedScreen.Height,
+                             area.left() + margin(output->Width, designedScreen.Width),
+                             area.top() + margin(output->Height, designedScreen.Height) });
+    }
     InstallSignalHandlers();
     m_closeRequestFilter = std::make_unique<CloseRequestFilter>();
     m_qt->installNativeEventFilter(m_closeRequestFilter.get());
@@ -223,15 +305,29 @@ void TApplication::Adopt(TForm *form)
         m_mainForm = form;
         m_terminated = false;
         form->setWindowTitle(m_title);
+        if (IsScreenOnOutputShown())
+            ShowOnOutput(form);
     }
     // The form's window exists from now on, hidden, with its stay-on-top standing.
-    form->winId();
+    form->window()->winId();
+}
+
+void TApplication::ShowOnOutput(TForm *form)
+{
+    auto output = std::make_unique<OutputWindow>(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    output->setWindowTitle(m_title);
+    const TDisplaySize area = ScreenOutput();
+    output->setGeometry(area.Left, area.Top, area.Width, area.Height);
+    form->setParent(output.get());
+    m_output = std::move(output);
 }
 
 void TApplication::Run()
 {
     if (m_mainForm) {
         m_mainForm->Show();
+        if (m_output)
+            m_output->showFullScreen();
         // Without a window manager nothing else hands the new window the keyboard.
         m_mainForm->activateWindow();
     }
@@ -251,6 +347,8 @@ void TApplication::DestroyForms()
     while (!m_forms.empty()) {
         TForm *form = m_forms.back();
         m_forms.pop_back();
+        if (form == m_mainForm && m_output)
+            m_output->hide();
         form->DoDestroy();
         if (form == m_activeForm)
             m_activeForm = nullptr;
@@ -258,6 +356,7 @@ void TApplication::DestroyForms()
             m_mainForm = nullptr;
         delete form;
     }
+    m_output.reset();
 }
 
 int TScreen::Width() const

@@ -2,6 +2,8 @@
 // and the screen object that reports the display's size.
 #pragma once
 
+#include "displaysettings.h"
+
 #include <QIcon>
 
 #include <memory>
@@ -13,11 +15,18 @@ class QApplication;
 class QObject;
 class QSocketNotifier;
 class QTranslator;
+class QWidget;
 class TForm;
 
 // A screen that the windows cannot be drawn on; the program ends before the display is
 // switched.
 class TScreenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application cannot start: no X display can be reached.
+class TDisplayError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -34,8 +43,12 @@ public:
 
     // Lays the windows out in pixels at 96 per inch whatever the desktop's scale, and
     // turns the signals that ask for an end into a close of the main form. Throws
-    // TScreenError on a screen of fewer than MinimumDepth bits per pixel.
-    TApplication(int &argc, char **argv);
+    // TScreenError on a screen of fewer than MinimumDepth bits per pixel. On X11 it first
+    // makes sure that an X display can be reached, or throws TDisplayError. On Xwayland,
+    // where the display cannot be switched, a switch to designedScreen (the screen the windows
+    // are laid out for) brings up that screen on the whole output instead, scaled up as far
+    // as it fits.
+    TApplication(int &argc, char **argv, TDisplaySize designedScreen = {});
     // Destroys the forms, the last created first, each hidden before its OnDestroy.
     ~TApplication();
 
@@ -68,6 +81,7 @@ public:
 private:
     void Adopt(TForm *form);
     void InstallSignalHandlers();
+    void ShowOnOutput(TForm *form);
 
     std::unique_ptr<QApplication> m_qt;
     std::vector<TForm *> m_forms;
@@ -79,6 +93,8 @@ private:
     std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
     std::unique_ptr<QObject> m_closeCommandFilter;
     std::unique_ptr<QTranslator> m_translator;
+    // The output that the main form stands on while the screen of its size is up.
+    std::unique_ptr<QWidget> m_output;
 };
 
 class TScreen {

@@ -38,10 +38,35 @@ bool Restore()
     return restored;
 }
 
+struct TScreenOnOutput {
+    TDisplaySize output;
+    TDisplaySize screen;
+    bool shown = false;
+};
+
+std::optional<TScreenOnOutput> ScreenOnOutput;
+
 } // namespace
+
+void ShowScreenOnOutput(TDisplaySize output, TDisplaySize screen)
+{
+    ScreenOnOutput = TScreenOnOutput { output, screen, false };
+}
+
+bool IsScreenOnOutputShown()
+{
+    return ScreenOnOutput && ScreenOnOutput->shown;
+}
+
+TDisplaySize ScreenOutput()
+{
+    return ScreenOnOutput ? ScreenOnOutput->output : TDisplaySize {};
+}
 
 TDisplaySize PrimaryScreenSize()
 {
+    if (ScreenOnOutput)
+        return ScreenOnOutput->shown ? ScreenOnOutput->screen : ScreenOnOutput->output;
     if (X11Display::isAvailable()) {
         if (const auto size = X11Display::screenSize())
             return *size;
@@ -72,6 +97,18 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     constexpr auto largest = std::uint32_t(std::numeric_limits<int>::max());
     if (width == 0 || height == 0 || width > largest || height > largest)
         return DISP_CHANGE_BADMODE;
+
+    if (ScreenOnOutput) {
+        // The server is left alone: the switch is the application's own.
+        const auto is = [&](const TDisplaySize &size) {
+            return int(width) == size.Width && int(height) == size.Height;
+        };
+        if (!is(ScreenOnOutput->screen) && !is(ScreenOnOutput->output))
+            return DISP_CHANGE_BADMODE;
+        // An output of the screen's own size still takes it, so the screen covers the output.
+        ScreenOnOutput->shown = is(ScreenOnOutput->screen);
+        return DISP_CHANGE_SUCCESSFUL;
+    }
 
     if (X11Display::isAvailable()) {
         if (Saved && int(width) == Saved->found.Width && int(height) == Saved->found.Height) {

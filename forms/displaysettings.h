@@ -14,6 +14,16 @@ struct TDisplaySize {
     int Top = 0;
 };
 
+// Where no program may switch the display (Xwayland), the application shows a screen of its
+// own instead: the output, in the application's pixels, and the smaller screen that a switch
+// to its size brings up on it. From then on a request for that size switches to it and one
+// for the output's size switches back; no other size is offered.
+void ShowScreenOnOutput(TDisplaySize output, TDisplaySize screen);
+// True while that screen is up: the main window then stands on it, and it covers the output.
+bool IsScreenOnOutputShown();
+// The output of ShowScreenOnOutput; zero sizes when there is none.
+TDisplaySize ScreenOutput();
+
 // The primary screen's size at the moment of the call: on X11 the X server's answer,
 // not a value cached until the change events arrive; elsewhere Qt's primary screen.
 TDisplaySize PrimaryScreenSize();

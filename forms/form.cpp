@@ -223,8 +223,10 @@ void TForm::CentreOnScreen()
     const TDisplaySize screen = PrimaryScreenSize();
     const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
     const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
-    // A window's position is its frame's.
-    move(left, top);
+    // A window's position is its frame's; a form standing inside another window (the output
+    // that shows the screen) is placed in that window.
+    const QPoint origin = parentWidget() ? parentWidget()->geometry().topLeft() : QPoint();
+    move(left - origin.x(), top - origin.y());
 }
 
 void TForm::Show()
@@ -238,7 +240,8 @@ void TForm::Show()
 
 void TForm::SetTopmost(bool topmost)
 {
-    QWindow *window = windowHandle();
+    // The form's own window, or the one it stands in.
+    QWindow *window = this->window()->windowHandle();
     if (!window || !m_topmost)
         return;
     // Changed on the native window, which keeps it mapped; changing the widget's own
@@ -278,7 +281,7 @@ int TForm::ShowModal()
     // Application-modal: every other window keeps its look but takes no input.
     setWindowModality(Qt::ApplicationModal);
     if (mainForm && mainForm != this && windowHandle())
-        windowHandle()->setTransientParent(mainForm->windowHandle());
+        windowHandle()->setTransientParent(mainForm->window()->windowHandle());
     Show();
     raise();
     activateWindow();
@@ -300,7 +303,7 @@ int TForm::ShowModal()
         mainForm->SetTopmost(true);
     if (activeBefore) {
         activeBefore->activateWindow();
-        if (focusBefore && focusBefore->window() == activeBefore)
+        if (focusBefore && activeBefore->isAncestorOf(focusBefore))
             focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     }
     return m_modalResult;
@@ -336,6 +339,8 @@ bool TForm::event(QEvent *e)
 void TForm::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
+    // Where the windows are shown scaled up, the pictures are too, smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRegion(e->region());
     painter.fillRect(rect(), ToQColor(m_color));
     for (const auto &control : m_graphicControls) {

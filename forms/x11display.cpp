@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace X11Display {
 
@@ -35,8 +36,8 @@ int chooseMode(const std::vector<ModeInfo> &modes, int width, int height)
 
 namespace {
 
-    // The connection Qt already holds; no other is ever opened, so a program that Qt runs
-    // offscreen or on Wayland leaves the X server alone.
+    // The connection Qt already holds. The look at the server before Qt starts opens one of
+    // its own and closes it; a program that Qt runs offscreen asks the server nothing.
     Display *applicationDisplay()
     {
         auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
@@ -501,7 +502,43 @@ namespace {
         return restored;
     }
 
+    // Xwayland announces itself by an extension of its own (since 23.1) and by the names of
+    // its outputs, XWAYLAND0 and on.
+    bool isXwayland(Display *display)
+    {
+        int opcode = 0, eventBase = 0, errorBase = 0;
+        if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase))
+            return true;
+        if (!hasRandR(display, 1, 2))
+            return false;
+        const Window root = DefaultRootWindow(display);
+        const Resources resources(XRRGetScreenResourcesCurrent(display, root));
+        for (int i = 0; resources && i < resources->noutput; ++i) {
+            const RROutput output = resources->outputs[i];
+            const OutputInfo info(XRRGetOutputInfo(display, resources.get(), output));
+            if (info && std::string_view(info->name, info->nameLen).starts_with("XWAYLAND"))
+                return true;
+        }
+        return false;
+    }
+
 } // namespace
+
+std::optional<ServerInfo> describeServer()
+{
+    const std::unique_ptr<Display, Freer<XCloseDisplay>> display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    ErrorTrap trap(display.get());
+    ServerInfo info;
+    info.isXwayland = isXwayland(display.get());
+    if (const auto primary = primaryCrtc(display.get(), DefaultRootWindow(display.get()))) {
+        const XRRCrtcInfo &crtc = *primary->crtc;
+        info.primaryOutput
+            = TDisplaySize { int(crtc.width), int(crtc.height), int(crtc.x), int(crtc.y) };
+    }
+    return info;
+}
 
 bool isAvailable()
 {

@@ -25,6 +25,18 @@ struct ModeInfo {
 // first and the highest rate after it.
 int chooseMode(const std::vector<ModeInfo> &modes, int width, int height);
 
+// What the X server named by DISPLAY is, asked on a connection of its own before the
+// application object exists.
+struct ServerInfo {
+    // Xwayland, the X server of a Wayland desktop, where no client may change the display.
+    bool isXwayland = false;
+    // The primary output's place and size in the server's pixels; none when unknown.
+    std::optional<TDisplaySize> primaryOutput;
+};
+
+// Nothing when no X display can be opened.
+std::optional<ServerInfo> describeServer();
+
 // True when the application runs on an X11 connection; only then is the server asked.
 bool isAvailable();
 

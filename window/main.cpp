@@ -11,11 +11,14 @@ int main(int argc, char **argv)
 {
     TApplication::PrepareProcess();
     try {
-        TApplication application(argc, argv);
+        TApplication application(argc, argv, { DisplayWidth, DisplayHeight });
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->Run();
+    } catch (const TDisplayError &error) {
+        std::fprintf(stderr, "crossword: %s\n", error.what());
+        return 1;
     } catch (const TPictureError &error) {
         // The forms made so far are destroyed on the way out, so the display is restored.
         std::fprintf(stderr, "crossword: %s\n", error.what());
