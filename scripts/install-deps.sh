@@ -29,6 +29,8 @@ x11-utils
 xauth
 xdotool
 openbox
+weston
+xwayland
 imagemagick
 python3
 desktop-file-utils

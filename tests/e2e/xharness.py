@@ -325,6 +325,91 @@ class XServer:
         return Picture.load(path)
 
 
+class Weston(XServer):
+    """A headless weston, the compositor of a Wayland desktop, with Xwayland on a free display
+    unless xwayland is false; its Wayland socket and runtime folder are private to the case.
+
+    Headless weston has no seat: it gives no window the keyboard, and Xwayland crashes on
+    pointer events, so a case sends keys only (through XTEST, to the window under the pointer
+    while no X client has taken the focus)."""
+
+    SOCKET = "crossword-wayland"
+
+    def __init__(self, width=1920, height=1080, xwayland=True):
+        super().__init__("weston", width, height)
+        self.xwayland = xwayland
+        self.runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.shots = 0
+
+    def start(self, timeout=15.0):
+        if shutil.which("weston") is None:
+            raise Unavailable("weston is not installed")
+        if self.xwayland and shutil.which("Xwayland") is None:
+            raise Unavailable("Xwayland is not installed")
+        argv = ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+                f"--width={self.width}", f"--height={self.height}", f"--socket={self.SOCKET}",
+                "--idle-time=0", "--debug", f"--log={self.log}"]
+        if self.xwayland:
+            argv.append("--xwayland")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"):
+            env.pop(name, None)
+        with open(os.path.join(self.tmp, "server.out"), "w") as out:
+            self.process = spawn(argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                 stderr=subprocess.STDOUT, cwd=self.tmp)
+
+        def ready():
+            if self.process.poll() is not None:
+                details = _tail(self.log) or _tail(os.path.join(self.tmp, "server.out"))
+                raise Unavailable(f"weston ended ({self.process.returncode}) before it was "
+                                  f"ready:\n{details}")
+            log = _tail(self.log, lines=400)
+            socket_up = os.path.exists(os.path.join(self.runtime, self.SOCKET))
+            if not self.xwayland:
+                return socket_up
+            # Weston starts Xwayland on the first X client, once it listens on the display.
+            match = re.search(r"xserver listening on display (:\d+)", log)
+            return socket_up and match and match.group(1)
+
+        found = wait_until(ready, timeout, interval=0.1)
+        if not found:
+            raise Unavailable(f"weston was not ready within {timeout:.0f} s:\n{_tail(self.log)}")
+        if self.xwayland:
+            self.display = found
+            self.wait_answering()
+
+    def env(self, **extra):
+        """A Wayland desktop's session: both sockets, no platform named for Qt."""
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.pop("DISPLAY", None)
+        if self.display:
+            env["DISPLAY"] = self.display
+        env["WAYLAND_DISPLAY"] = self.SOCKET
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        env["XDG_SESSION_TYPE"] = "wayland"
+        env.update(extra)
+        return env
+
+    def screenshot(self, path):
+        """The output as the compositor shows it, saved to path (PNG) and read as a Picture;
+        weston's screenshooter names its file itself, in the folder it runs in."""
+        self.shots += 1
+        folder = os.path.join(self.tmp, f"shot-{self.shots}")
+        os.mkdir(folder)
+        result = subprocess.run(["weston-screenshooter"], env=self.env(), cwd=folder,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=20)
+        files = [name for name in os.listdir(folder) if name.endswith(".png")]
+        if result.returncode != 0 or len(files) != 1:
+            raise AssertionError(f"weston-screenshooter failed ({result.returncode}): "
+                                 f"{result.stderr.strip()} {files}")
+        shutil.move(os.path.join(folder, files[0]), path)
+        os.rmdir(folder)
+        return Picture.load(path)
+
+
 class Picture:
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, rgb

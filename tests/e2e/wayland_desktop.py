@@ -1,0 +1,246 @@
+"""wayland_desktop.py: the program on a Wayland desktop, under a headless weston with Xwayland,
+and where no X server can be reached at all."""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+
+from board_look import (ANSWERS, BLACK, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS, TITLE, WHITE,
+                        Look, mark_box)
+from xharness import Program, Weston, case, expect, main, spawn, wait_until
+
+OUTPUT = (1920, 1080)
+# The 1024 x 768 screen scaled up as far as it fits the output, keeping 4:3, and centred:
+# 1440 x 1080 at 240, 0.
+SCALE = OUTPUT[1] / 768
+BOARD_LEFT = (OUTPUT[0] - 1024 * SCALE) / 2
+BOARD = (BOARD_LEFT, 0, 1024 * SCALE, OUTPUT[1])
+HINT = "Подсказка"
+# The message dialog's client size at 1024 x 768.
+DIALOG_SIZE = (400, 174)
+NO_X_DISPLAY = "needs an X11 display (Xorg or Xwayland)"
+
+
+def on_output(x, y):
+    """The output pixel that shows the middle of the 1024 x 768 screen's pixel x, y."""
+    return int(BOARD_LEFT + (x + 0.5) * SCALE), int((y + 0.5) * SCALE)
+
+
+def from_output(x, y):
+    """The 1024 x 768 screen's pixel that the output pixel x, y shows."""
+    return int((x - BOARD_LEFT) / SCALE), int(y / SCALE)
+
+
+def screen_of_client(x, y):
+    # The main window stands at 2, 2 of the 1024 x 768 screen, as on a switched display.
+    return x + 2, y + 2
+
+
+def pixel(picture, x, y):
+    """The colour shown for the 1024 x 768 screen's pixel x, y."""
+    return picture.pixel(*on_output(x, y))
+
+
+def near(seen, expected, tolerance=12):
+    return max(abs(a - b) for a, b in zip(seen, expected)) <= tolerance
+
+
+def far_from_background(look, picture, client_box, tolerance=40):
+    """How many output pixels inside the scaled client box are far from the background picture
+    at the screen pixel they show."""
+    left, top, width, height = client_box
+    x0, y0 = on_output(*screen_of_client(left, top))
+    x1, y1 = on_output(*screen_of_client(left + width - 1, top + height - 1))
+    far = 0
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            sx, sy = from_output(x, y)
+            expected = look.background_at(sx - 2, sy - 2)
+            if not near(picture.pixel(x, y), expected, tolerance):
+                far += 1
+    return far
+
+
+def painted(picture):
+    return pixel(picture, *screen_of_client(462, 162)) == HIGHLIGHT
+
+
+def start(program, server):
+    """Waits for the main window and its first paint: the window covers the whole output."""
+    window = program.find_window(TITLE)
+    expect("the main window's geometry (x, y, width, height)",
+           program.wait_geometry(window, (0, 0, *OUTPUT)), (0, 0, *OUTPUT))
+    path = os.path.join(server.tmp, "board.png")
+    picture = wait_until(painted, 5.0, read=lambda: server.screenshot(path))
+    expect("output size of the screenshot", (picture.width, picture.height), OUTPUT)
+    return window, picture
+
+
+def board_checks(picture, look):
+    """(what, seen, expected) for the fresh board on the output."""
+    checks = []
+    # Black beyond the board, on both sides.
+    for x, y in ((0, 0), (120, 540), (int(BOARD_LEFT) - 4, 1079), (1919, 0),
+                 (int(BOARD_LEFT + BOARD[2]) + 4, 540)):
+        checks.append((f"output pixel {x}, {y}, beyond the board", picture.pixel(x, y), BLACK))
+    # The window's white frame inside its black outline, at its four corners and sides:
+    # screen pixels 4 and 1019 across, 4 and 763 down.
+    for x, y in ((4, 4), (1019, 4), (4, 763), (1019, 763), (512, 4), (512, 763), (4, 384),
+                 (1019, 384)):
+        checks.append((f"the window's frame at screen {x}, {y} (output {on_output(x, y)})",
+                       pixel(picture, x, y), WHITE))
+    # The background picture's four corners, in its plain margin.
+    origin = 2 + PICTURE_ORIGIN
+    for px, py in ((6, 6), (1005, 6), (6, 749), (1005, 749)):
+        x, y = px + origin, py + origin
+        seen, expected = pixel(picture, x, y), look.background.pixel(px, py)
+        checks.append((f"the picture's corner at screen {x}, {y} (output {on_output(x, y)}) "
+                       f"is {expected} within 12, seen {seen}", near(seen, expected), True))
+    checks.append(("cell 1's highlight (client 462, 162)",
+                   pixel(picture, *screen_of_client(462, 162)), HIGHLIGHT))
+    for row, top in enumerate(ROW_TOPS, 1):
+        checks.append((f"key cell of row {row} (client 486, {top + 20})",
+                       pixel(picture, *screen_of_client(486, top + 20)), KEY))
+    return checks
+
+
+def expect_all(checks):
+    wrong = [f"{what}: expected {expected}, got {seen}"
+             for what, seen, expected in checks if seen != expected]
+    if wrong:
+        raise AssertionError("\n  " + "\n  ".join(wrong))
+
+
+def expect_output_unchanged(server):
+    expect("the output's size after the end, as X clients see it", server.screen_size(), OUTPUT)
+    shot = server.screenshot(os.path.join(server.tmp, "after.png"))
+    expect("the output's size after the end, as the compositor shows it",
+           (shot.width, shot.height), OUTPUT)
+
+
+@case
+def the_board_fills_the_output_at_4_by_3(crossword):
+    look = Look()
+    with Weston(*OUTPUT) as server, Program(crossword, server) as program:
+        _, picture = start(program, server)
+        expect_all(board_checks(picture, look))
+        program.send_signal(signal.SIGTERM)
+        expect("exit code after SIGTERM", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+        expect("what the program said", open(program.output).read(), "")
+
+
+@case
+def typing_a_row_shows_its_mark_and_esc_ends(crossword):
+    look = Look()
+    with Weston(*OUTPUT) as server, Program(crossword, server) as program:
+        server.set_keyboard_layouts()
+        _, fresh = start(program, server)
+        expect("pixels of row 1's mark box far from the background before typing",
+               far_from_background(look, fresh, mark_box(1)), 0)
+        server.type(ANSWERS[0])
+        path = os.path.join(server.tmp, "typed.png")
+        typed = wait_until(lambda p: far_from_background(look, p, mark_box(1)) > 100, 5.0,
+                           read=lambda: server.screenshot(path))
+        expect("row 1's mark shows (over 100 pixels far from the background)",
+               far_from_background(look, typed, mark_box(1)) > 100, True)
+        expect("pixels of row 2's mark box far from the background",
+               far_from_background(look, typed, mark_box(2)), 0)
+        server.key("Escape")
+        expect("exit code after Esc", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+def requested_position(server, window):
+    """Where the program asked for the window to stand (WM_NORMAL_HINTS), in output pixels."""
+    text = server.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"]).stdout
+    match = re.search(r"(?:user|program) specified location: (-?\d+), (-?\d+)", text)
+    if not match:
+        raise AssertionError(f"the window {window:#x} asks for no position:\n{text}")
+    return int(match.group(1)), int(match.group(2))
+
+
+@case
+def the_hint_dialog_stands_centred_on_the_board(crossword):
+    with Weston(*OUTPUT) as server, Program(crossword, server) as program:
+        _, fresh = start(program, server)
+        # From cell 1 back over the close button to the hint button, which the blank presses.
+        server.key("shift+Tab", "shift+Tab", "space")
+        dialogs = wait_until(lambda: server.visible_windows(HINT), 5.0)
+        if not dialogs:
+            raise AssertionError(f'no window titled "{HINT}" was mapped')
+        dialog = dialogs[0]
+        width, height = server.geometry("-id", str(dialog))[2:]
+        scaled = tuple(side * SCALE for side in DIALOG_SIZE)
+        expect(f"the dialog's size {width} x {height} is {scaled} give or take a pixel",
+               abs(width - scaled[0]) <= 1 and abs(height - scaled[1]) <= 1, True)
+        # Weston places a managed window itself and moves it on no request, so the place is
+        # read where the program asked for it; other compositors honour it.
+        left, top = requested_position(server, dialog)
+        centre = (left + width / 2, top + height / 2)
+        board_centre = (BOARD[0] + BOARD[2] / 2, BOARD[1] + BOARD[3] / 2)
+        # Centred by its client area first, and with the window manager's frame once that is
+        # known, when the client stands lower by half the title bar: up to 16 pixels here.
+        expect(f"the dialog's centre {centre} within 2 pixels of the board's {board_centre} "
+               f"across, and 0 to 16 below it", abs(centre[0] - board_centre[0]) <= 2
+               and -2 <= centre[1] - board_centre[1] <= 16, True)
+        path = os.path.join(server.tmp, "dialog.png")
+
+        def changed(picture):
+            return sum(1 for y in range(0, OUTPUT[1], 4) for x in range(0, OUTPUT[0], 4)
+                       if picture.pixel(x, y) != fresh.pixel(x, y))
+
+        # Sampled on every fourth pixel each way: the dialog covers its own area at least.
+        area = width * height // 16
+        shown = wait_until(lambda p: changed(p) >= area, 5.0, read=lambda: server.screenshot(path))
+        expect(f"the dialog shows above the board (at least {area} sampled pixels changed)",
+               changed(shown) >= area, True)
+        program.send_signal(signal.SIGTERM)
+        expect("exit code after SIGTERM with the dialog up", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+@case
+def a_small_output_keeps_the_screen_size_and_says_why(crossword):
+    with Weston(800, 600) as server, Program(crossword, server) as program:
+        window = program.find_window(TITLE)
+        expect("the main window's size, the output's less 4 each way",
+               server.geometry("-id", str(window))[2:], (796, 596))
+        server.key("Escape")
+        expect("exit code after Esc", program.wait_exit(), 0)
+        said = open(program.output).read().splitlines()
+        expect("lines on standard error", len(said), 1)
+        expect(f'the line says why: "{said[0]}"',
+               "800 x 600 is smaller than 1024 x 768" in said[0], True)
+
+
+@case(server=["wayland_only", "none"])
+def without_an_x_server_one_line_and_exit_1(crossword, server):
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    compositor = Weston(xwayland=False) if server == "wayland_only" else None
+    try:
+        if compositor:
+            compositor.start()
+            env = compositor.env()
+            expect("DISPLAY in the program's environment", env.get("DISPLAY"), None)
+        process = spawn([crossword], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                        stderr=subprocess.STDOUT, text=True)
+        try:
+            said, _ = process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise AssertionError("the program did not end within 10 s")
+        expect("exit code", process.returncode, 1)
+        lines = said.splitlines()
+        expect(f"lines of output {lines}", len(lines), 1)
+        expect(f'the line names what is missing: "{lines[0]}"', NO_X_DISPLAY in lines[0], True)
+    finally:
+        if compositor:
+            compositor.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
