@@ -4,6 +4,8 @@ ASAN_DIR := build-asan
 PACKAGE_DIR := build-package
 BUILD_TYPE ?= RelWithDebInfo
 BENCH_DIR := build-bench
+# The puzzle file that the program is built with: `make run PUZZLE=my.txt` shows another one.
+PUZZLE ?= puzzles/tambirella.txt
 
 .PHONY: all deps configure build program run test test-plain test-asan bench bench-peers package clean
 
@@ -20,11 +22,25 @@ $(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
 
 configure: deps $(BUILD_DIR)/build.ninja
 
+# The puzzle file is checked before the build takes it, so that a file that breaks a rule
+# stops with its one line and nothing after it but make's own. The checker is built quietly
+# first; its build output shows only when it fails.
+define use-puzzle
+	@cmake --build $(BUILD_DIR) --target puzzlegen >$(BUILD_DIR)/puzzlegen.log 2>&1 \
+		|| { cat $(BUILD_DIR)/puzzlegen.log >&2; exit 1; }
+	@$(BUILD_DIR)/tools/puzzlegen --check "$(PUZZLE)"
+	@puzzle=$$(realpath "$(PUZZLE)") \
+		&& grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$puzzle" $(BUILD_DIR)/CMakeCache.txt \
+		|| cmake -S . -B $(BUILD_DIR) -DCROSSWORD_PUZZLE="$$puzzle" >/dev/null
+endef
+
 build: configure
+	$(use-puzzle)
 	cmake --build $(BUILD_DIR)
 
 # The program alone, without the test suites, so that a first run does not wait for them.
 program: configure
+	$(use-puzzle)
 	cmake --build $(BUILD_DIR) --target crossword
 
 run: program

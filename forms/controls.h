@@ -116,10 +116,10 @@ public:
     QColor FontColor() const { return m_fontColor; }
     void AdjustBounds();
     void Paint(QPainter &painter) override;
-
-private:
+    // How the text is drawn in the box: alignment, wrapping, the ampersand prefix.
     int TextFlags() const;
 
+private:
     std::string m_caption; // code page 1251
     QFont m_font;
     QColor m_fontColor;

@@ -42,6 +42,12 @@ struct TBoardLayout {
     OneBased<TRowLayout, SlotCount> Rows;
 };
 
+// A shown mark stands this far left of its row's number label; the label "10." is wider.
+constexpr std::int32_t MarkGap(int k)
+{
+    return k == 10 ? 30 : 20;
+}
+
 // Halves an integer, an exact half going to the even neighbour.
 constexpr std::int32_t HalfToEven(std::int32_t x)
 {

@@ -57,7 +57,8 @@ std::optional<std::string> Encode(std::u16string_view text);
 // code-page bytes. A character that the code page lacks stops the build.
 class Text {
 public:
-    static constexpr int Capacity = 96;
+    // Room for any clue that fits its line under the board, even one of narrow signs only.
+    static constexpr int Capacity = 256;
 
     constexpr Text() = default;
     consteval Text(const char8_t *utf8)
@@ -79,6 +80,18 @@ public:
                 throw "text longer than the capacity of cp1251::Text";
             m_bytes[m_length++] = char(*byte);
         }
+    }
+
+    // Code-page bytes as they are, for the tools that build definitions; nothing when they
+    // do not fit.
+    static constexpr std::optional<Text> FromBytes(std::string_view bytes)
+    {
+        if (bytes.size() > std::size_t(Capacity))
+            return std::nullopt;
+        Text text;
+        for (char byte : bytes)
+            text.m_bytes[text.m_length++] = byte;
+        return text;
     }
 
     constexpr int length() const { return m_length; }

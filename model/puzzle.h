@@ -19,6 +19,7 @@ struct TCrosswordWord {
 
 struct TCrosswordDefinition {
     cp1251::Text Title;
+    cp1251::Text Credit; // the line under the title box
     OneBased<TCrosswordWord, SlotCount> Words;
     std::int32_t KeyColumn = 1; // the grid column, from 1, that spells the key word
 };
@@ -86,25 +87,6 @@ constexpr TPuzzleRule BrokenRule(const TCrosswordDefinition &d)
     return TPuzzleRule::None;
 }
 
-// The puzzle that the program shows. The letters а and в in the clues of slots 5 and 9
-// are Cyrillic; the clue of slot 10 has no full stop.
-inline constexpr TCrosswordDefinition BuiltInCrossword = {
-    .Title = u8"Кроссворд \"  Тамбирелла\"",
-    .Words = { {
-        { u8"тонна", u8"Единица масс, равная 1000 кг.", 6 },
-        { u8"куб", u8"Прямоугольный параллелепипед, у которого все ребра равны.", 7 },
-        { u8"периметр", u8"Сумма длин всех сторон многоугольника.", 5 },
-        { u8"радиус", u8"Отрезок, соединяющий центр окружности и любую точку на ней.", 3 },
-        { u8"сложение", u8"Оперрация а+в.", 4 },
-        { u8"уравнение", u8"Равенство, содержащее неизвестное.", 3 },
-        { u8"миллион", u8"Единица с шестью нулями.", 2 },
-        { u8"стороны", u8"Название отрезков, из которых состоит треугольник.", 7 },
-        { u8"переместительный", u8"Закон сложения: а + в = в + а.", 0 },
-        { u8"правильная", u8"Дробь, у которой числитель меньше знаменателя", 1 },
-    } },
-    .KeyColumn = 8,
-};
-
 // Holds a definition to the rules when the program is built: one that breaks a rule does
 // not compile, and the compiler's message names the rule.
 template<const TCrosswordDefinition &Definition> struct TCheckedDefinition {
@@ -126,7 +108,9 @@ template<const TCrosswordDefinition &Definition> struct TCheckedDefinition {
     static constexpr bool Valid = true;
 };
 
-static_assert(TCheckedDefinition<BuiltInCrossword>::Valid);
+// The puzzle that the program shows, generated from its puzzle file when the program is
+// built (puzzles/), where it is held to the rules.
+extern const TCrosswordDefinition BuiltInCrossword;
 
 // A definition together with the counts that the board set-up derives from it once.
 // CurrentCell, SolvedCount and HintCount are the state that the handlers share.

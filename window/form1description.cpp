@@ -51,7 +51,7 @@ constexpr std::array Controls = {
                           .Width = 1012, .Height = 756, .Picture = ":/pictures/background.jpg",
                           .AutoSize = true },
     TControlDescription { .Name = "Label1", .Kind = TControlKind::Label, .Left = 656, .Top = 122,
-                          .Width = 308, .Height = 16, .Caption = u8"Кроссворд к уроку математики, 5 класс",
+                          .Width = 308, .Height = 16, .Caption = u8"Label1",
                           .Font = Arial(13), .AutoSize = true, .Transparent = true, .Enabled = false },
     TControlDescription { .Name = "Label2", .Kind = TControlKind::Label, .Left = 64, .Top = 60,
                           .Width = 897, .Height = 43, .Caption = u8"Label2", .Font = Heading(37),

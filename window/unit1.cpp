@@ -17,12 +17,6 @@ namespace {
 // 14 points at 96 pixels per inch.
 constexpr TFontDescription CellFont = { "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET };
 
-// A shown mark stands left of its row's number label; the label "10." is wider.
-constexpr int MarkGap(int k)
-{
-    return k == 10 ? 30 : 20;
-}
-
 // "c1", "v10": a numbered control's name. Built by appending, since GCC 12 at -O3 reports a
 // false -Wrestrict overlap in the inlined `"c" + std::to_string(k)`.
 std::string ControlName(std::string_view prefix, int k)
@@ -95,6 +89,7 @@ void TForm1::FormCreate(TComponent *)
     Button1->move(Button1->x(), ButtonTop);
     Button2->move(Button2->x(), ButtonTop);
     Label2->SetCaption(Crossword.Definition->Title.str());
+    Label1->SetCaption(Crossword.Definition->Credit.str());
 
     DeriveCounts(Crossword);
     const TBoardLayout layout = ComputeBoardLayout(Crossword, FormWidth);
