@@ -358,6 +358,21 @@ TPuzzleFileReading ReadPuzzleFile(std::string_view utf8)
     return Reader().read(utf8);
 }
 
+TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle)
+{
+    // The reading has held every text to the capacity of a text.
+    TCrosswordDefinition d;
+    d.Title = *cp1251::Text::FromBytes(puzzle.Title);
+    d.Credit = *cp1251::Text::FromBytes(puzzle.Credit);
+    d.KeyColumn = puzzle.KeyColumn;
+    for (std::size_t i = 0; i < puzzle.Rows.size() && int(i) < SlotCount; ++i) {
+        const TPuzzleFileRow &row = puzzle.Rows[i];
+        d.Words[int(i) + 1] = { *cp1251::Text::FromBytes(row.Answer),
+                                *cp1251::Text::FromBytes(row.Clue), puzzle.shift(row) };
+    }
+    return d;
+}
+
 std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileError &error)
 {
     std::string out(fileName);

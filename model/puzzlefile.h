@@ -2,6 +2,8 @@
 // the puzzle rules with messages in the teacher's words.
 #pragma once
 
+#include "puzzle.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,9 @@ struct TPuzzleFileReading {
 };
 
 TPuzzleFileReading ReadPuzzleFile(std::string_view utf8);
+
+// The crossword's definition: slot k holds row k; the slots after the last row are absent.
+TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle);
 
 // "name:line: message", or "name: message" for the file as a whole.
 std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileError &error);

@@ -21,20 +21,6 @@
 
 namespace {
 
-TCrosswordDefinition Definition(const TPuzzleFile &puzzle)
-{
-    TCrosswordDefinition d;
-    d.Title = *cp1251::Text::FromBytes(puzzle.Title);
-    d.Credit = *cp1251::Text::FromBytes(puzzle.Credit);
-    d.KeyColumn = puzzle.KeyColumn;
-    for (std::size_t i = 0; i < puzzle.Rows.size(); ++i) {
-        const TPuzzleFileRow &row = puzzle.Rows[i];
-        d.Words[int(i) + 1] = { *cp1251::Text::FromBytes(row.Answer),
-                                *cp1251::Text::FromBytes(row.Clue), puzzle.shift(row) };
-    }
-    return d;
-}
-
 // A C++ string literal of the code-page bytes, written as UTF-8.
 std::string Literal(const cp1251::Text &text)
 {
@@ -98,7 +84,7 @@ int main(int argc, char **argv)
     if (reading.Error)
         return Fail(fileName, *reading.Error);
 
-    const TCrosswordDefinition definition = Definition(reading.Puzzle);
+    const TCrosswordDefinition definition = DefinitionOf(reading.Puzzle);
     if (const TPuzzleRule broken = BrokenRule(definition); broken != TPuzzleRule::None)
         return Fail(fileName,
                     { 0,
@@ -108,7 +94,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(Quiet);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (const auto error = CheckPuzzleLook(reading.Puzzle, definition))
+    if (const auto error = CheckPuzzleLook(reading.Puzzle))
         return Fail(fileName, *error);
 
     if (checkOnly)

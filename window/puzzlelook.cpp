@@ -80,9 +80,9 @@ struct DescribedLabel {
 
 } // namespace
 
-std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle,
-                                                const TCrosswordDefinition &definition)
+std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle)
 {
+    const TCrosswordDefinition definition = DefinitionOf(puzzle);
     const TControlDescription &titleBox = Control("Label2");
     const int titleWidth = DescribedLabel(titleBox).singleLineWidth(puzzle.Title);
     if (titleWidth > titleBox.Width)

@@ -8,7 +8,6 @@
 
 // The title fits its box, the credit line stays inside the picture's frame, every row with
 // its number label and its mark stands inside the frame, and every clue line fits its one
-// line; measured in the window's own fonts and boxes, as the window draws them. The puzzle's
-// definition is the one built from it. Needs a QGuiApplication.
-std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle,
-                                                const TCrosswordDefinition &definition);
+// line; measured in the window's own fonts and boxes, as the window draws them, for a puzzle
+// that the reading of its file found right. Needs a QGuiApplication.
+std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle);
