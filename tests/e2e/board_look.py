@@ -143,10 +143,10 @@ def painted(screen):
     return screen.pixel(462, 162) == HIGHLIGHT
 
 
-def start_and_check_window(program, server, screen=SWITCHED):
+def start_and_check_window(program, server, screen=SWITCHED, title=TITLE):
     """Waits for the main window, then checks the screen size and that the window covers the
     screen but for 2 pixels on each side."""
-    window = program.find_window(TITLE)
+    window = program.find_window(title)
     expect("screen size while the program runs", server.screen_size(), screen)
     expected = (2, 2, screen[0] - 4, screen[1] - 4)
     expect("window geometry (x, y, width, height)", program.wait_geometry(window, expected),

@@ -3,8 +3,9 @@
 import sys
 import time
 
-from board_look import (ANSWERS, CLIENT_ORIGIN, START, TITLE, Look, client_to_screen, is_dark,
-                        mark_box, painted, screenshot_when, start_and_check_window)
+from board_look import (ANSWERS, CLIENT_ORIGIN, HIGHLIGHT, KEY, MARK_SIZE, START, TITLE, Look,
+                        client_to_screen, is_dark, mark_box, painted, screenshot_when,
+                        start_and_check_window)
 from xharness import Program, XServer, case, expect, main, wait_until
 
 DONE = "Готово!"
@@ -147,6 +148,82 @@ def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword)
             server.key("Escape")
             expect("exit code after Esc", program.wait_exit(), 0)
             expect("screen size after Esc", server.screen_size(), START)
+
+
+# A crossword of the tests' own, built from its puzzle file (tests/puzzles/four_rows.txt)
+# into a program of its own.
+# A crossword of the tests' own, built from tests/puzzles/four_rows.txt into a program of its
+# own. The marked letters, у г о л, stand in the key column 4, so the shifts are 4 - 3, 4 - 3,
+# 4 - 1 and 4 - 4; the grid is 8 columns wide (row 2 ends in column 1 + 7), so it starts at
+# (1020 - (32 * 8 - 2)) / 2 = 383 across, and four rows start at 309 - 16 * 4 = 245 down.
+FOUR_ROWS_TITLE = "crossword-four-rows"
+FOUR_ROWS_ANSWERS = ["круг", "отгадка", "ось", "овал"]
+FOUR_ROWS_SHIFTS = [1, 1, 3, 0]
+FOUR_ROWS_KEY_COLUMN = 4
+FOUR_ROWS_GRID = (383, 245)
+
+
+def four_rows_cell_centre(row, column):
+    left, top = FOUR_ROWS_GRID
+    return left + 31 * (column - 1) + 15, top + 31 * (row - 1) + 13
+
+
+def four_rows_marks_wrong(look, screen, solved):
+    """The rows whose mark is not as it should be: shown for rows 1 to solved, absent after.
+    A mark stands 20 left of its row's label, which stands 33 left of the row's first cell."""
+    left, top = FOUR_ROWS_GRID
+    wrong = []
+    for row, shift in enumerate(FOUR_ROWS_SHIFTS, 1):
+        box = (left + 31 * shift - 33 - 20, top + 31 * (row - 1), *MARK_SIZE)
+        shown = look.mark_mismatches(screen, box) == 0
+        absent = look.background_mismatches(screen, box) == 0
+        if (row <= solved and not shown) or (row > solved and not absent):
+            wrong.append(f"row {row} ({'no mark' if absent else 'mark' if shown else 'other'})")
+    return wrong
+
+
+@case
+def a_crossword_of_its_own_file_is_shown_and_solved(crossword_four_rows):
+    look = Look()
+    rows = len(FOUR_ROWS_ANSWERS)
+    cell_1 = four_rows_cell_centre(1, FOUR_ROWS_SHIFTS[0] + 1)
+    with XServer("xorg") as server:
+        with Program(crossword_four_rows, server) as program:
+            server.set_keyboard_layouts()
+            window = start_and_check_window(program, server, title=FOUR_ROWS_TITLE)
+            program.focus(window)
+            screen = screenshot_when(server, "fresh.png", lambda s: s.pixel(*cell_1) == HIGHLIGHT)
+            expect(f"cell 1 at {cell_1}", screen.pixel(*cell_1), HIGHLIGHT)
+            for row in range(1, rows + 1):
+                centre = four_rows_cell_centre(row, FOUR_ROWS_KEY_COLUMN)
+                expect(f"key cell of row {row} at {centre}", screen.pixel(*centre), KEY)
+            expect("rows whose mark is wrong before any letter",
+                   four_rows_marks_wrong(look, screen, 0), [])
+
+            for row, answer in enumerate(FOUR_ROWS_ANSWERS[:-1], 1):
+                server.type(answer)
+                screen = screenshot_when(server, f"row{row}.png",
+                                         lambda s: not four_rows_marks_wrong(look, s, row))
+                expect(f"rows whose mark is wrong after typing row {row} ({answer})",
+                       four_rows_marks_wrong(look, screen, row), [])
+
+            # The last letter completes the board: the dialog comes up with the praise.
+            server.type(FOUR_ROWS_ANSWERS[-1])
+            dialog = program.find_window(DONE, timeout=5)
+            box = dialog_geometry(server, dialog)
+            start, tail = dialog_message(server, box, "done.png")
+            expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
+            expect(f"dark pixels at {LONG_MESSAGE_TAIL} with no hint asked", tail, 0)
+            ok_left, ok_top, ok_width, ok_height = DIALOG_OK
+            server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
+            wait_closed(server, DONE)
+            screen = screenshot_when(server, "solved.png",
+                                     lambda s: not four_rows_marks_wrong(look, s, rows))
+            expect("rows whose mark is wrong once solved",
+                   four_rows_marks_wrong(look, screen, rows), [])
+            program.focus(window)
+            server.key("Escape")
+            expect("exit code after Esc", program.wait_exit(), 0)
 
 
 if __name__ == "__main__":
