@@ -5,7 +5,8 @@ PACKAGE_DIR := build-package
 BUILD_TYPE ?= RelWithDebInfo
 BENCH_DIR := build-bench
 # The puzzle file that the program is built with: `make run PUZZLE=my.txt` shows another one.
-PUZZLE ?= puzzles/tambirella.txt
+BUILTIN_PUZZLE := puzzles/tambirella.txt
+PUZZLE ?= $(BUILTIN_PUZZLE)
 
 .PHONY: all deps configure build program run test test-plain test-asan bench bench-peers package clean
 
@@ -22,25 +23,25 @@ $(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
 
 configure: deps $(BUILD_DIR)/build.ninja
 
-# The puzzle file is checked before the build takes it, so that a file that breaks a rule
-# stops with its one line and nothing after it but make's own. The checker is built quietly
-# first; its build output shows only when it fails.
+# $(call use-puzzle,TREE): the puzzle file is checked before the configured TREE builds with
+# it, so that a file that breaks a rule stops with its one line and nothing after it but
+# make's own. The checker is built quietly first; its build output shows only when it fails.
 define use-puzzle
-	@cmake --build $(BUILD_DIR) --target puzzlegen >$(BUILD_DIR)/puzzlegen.log 2>&1 \
-		|| { cat $(BUILD_DIR)/puzzlegen.log >&2; exit 1; }
-	@$(BUILD_DIR)/tools/puzzlegen --check "$(PUZZLE)"
+	@cmake --build $(1) --target puzzlegen >$(1)/puzzlegen.log 2>&1 \
+		|| { cat $(1)/puzzlegen.log >&2; exit 1; }
+	@$(1)/tools/puzzlegen --check "$(PUZZLE)"
 	@puzzle=$$(realpath "$(PUZZLE)") \
-		&& grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$puzzle" $(BUILD_DIR)/CMakeCache.txt \
-		|| cmake -S . -B $(BUILD_DIR) -DCROSSWORD_PUZZLE="$$puzzle" >/dev/null
+		&& grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$puzzle" $(1)/CMakeCache.txt \
+		|| cmake -S . -B $(1) -DCROSSWORD_PUZZLE="$$puzzle" >/dev/null
 endef
 
 build: configure
-	$(use-puzzle)
+	$(call use-puzzle,$(BUILD_DIR))
 	cmake --build $(BUILD_DIR)
 
 # The program alone, without the test suites, so that a first run does not wait for them.
 program: configure
-	$(use-puzzle)
+	$(call use-puzzle,$(BUILD_DIR))
 	cmake --build $(BUILD_DIR) --target crossword
 
 run: program
@@ -76,8 +77,12 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 # The Debian package, built as a distribution builds: Release, without the test suites.
 # It is configured afresh every time, so that cache variables given as
 # CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+# PUZZLE chooses its crossword, as for make run; the tree starts from the built-in one so
+# that its checker builds whatever the file holds.
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
+	$(call use-puzzle,$(PACKAGE_DIR))
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 
