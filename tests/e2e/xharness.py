@@ -29,7 +29,8 @@ Inside a case:
 - every process started through this module (the servers, the program, spawn()) is stopped
   by its PID when the case ends, however it ends.
 
-Run one by hand: python3 tests/e2e/program_life.py escape_ends_the_program crossword=build/crossword
+Run one by hand (its test name less "e2e.<script>."):
+    python3 tests/e2e/program_life.py escape_ends_the_program_and_restores crossword=build/crossword
 """
 
 import atexit
