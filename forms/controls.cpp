@@ -2,6 +2,7 @@
 #include "controls.h"
 
 #include "form.h"
+#include "formaccessible.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -128,6 +129,9 @@ void TGraphicControl::SetVisible(bool visible)
     if (m_parent)
         m_parent->update(BoundsRect());
     m_visible = visible;
+    // A hidden control reads nothing, so its name changes with it.
+    NotifyAccessibleChange(*this, visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    NotifyAccessibleChange(*this, QAccessible::NameChanged);
 }
 
 void TGraphicControl::SetEnabled(bool enabled)
@@ -189,6 +193,7 @@ void TLabel::SetCaption(const std::string &caption)
     m_caption = caption;
     AdjustBounds();
     Invalidate();
+    NotifyAccessibleChange(*this, QAccessible::NameChanged);
 }
 
 void TLabel::AdjustBounds()
@@ -269,6 +274,11 @@ std::string TEdit::Text() const
     for (QChar ch : text())
         bytes.push_back(char(CodePageByte(ch.unicode())));
     return bytes;
+}
+
+void TEdit::SetAccessibleName(const std::string &name)
+{
+    setAccessibleName(QString::fromStdU16String(cp1251::Decode(name)));
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)

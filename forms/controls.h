@@ -66,6 +66,12 @@ public:
 
     virtual void Paint(QPainter &painter) = 0;
 
+    // A screen reader's view of the control: whether it has a place in its form's
+    // accessibility tree, and what it reads there while shown (code page 1251).
+    virtual bool IsAccessible() const { return false; }
+    virtual std::string AccessibleName() const { return {}; }
+    TForm *Form() const { return m_parent; }
+
 protected:
     void Invalidate();
 
@@ -93,9 +99,13 @@ public:
 
     bool AutoSize = false;
     bool Transparent = false;
+    // What a screen reader reads for the picture; a picture without it stays out of the tree.
+    std::string AltText;
     void SetPicture(const QImage &picture);
     const QImage &Picture() const { return m_picture; }
     void Paint(QPainter &painter) override;
+    bool IsAccessible() const override { return !AltText.empty(); }
+    std::string AccessibleName() const override { return AltText; }
 
 private:
     QImage m_picture;
@@ -109,6 +119,8 @@ public:
     bool Transparent = false;
     bool WordWrap = false;
     TAlignment Alignment = taLeftJustify;
+    // A label is read as text, its caption, unless this is turned off.
+    bool ReadAsText = true;
 
     const std::string &Caption() const { return m_caption; }
     void SetCaption(const std::string &caption);
@@ -116,6 +128,8 @@ public:
     QColor FontColor() const { return m_fontColor; }
     void AdjustBounds();
     void Paint(QPainter &painter) override;
+    bool IsAccessible() const override { return ReadAsText; }
+    std::string AccessibleName() const override { return m_caption; }
     // How the text is drawn in the box: alignment, wrapping, the ampersand prefix.
     int TextFlags() const;
 
@@ -146,6 +160,8 @@ public:
     void Clear() { clear(); }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
     std::string Text() const; // code page 1251
+    // The name a screen reader reads for the box, before its text (code page 1251).
+    void SetAccessibleName(const std::string &name);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

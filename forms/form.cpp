@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "displaysettings.h"
+#include "formaccessible.h"
 #include "picture.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ TForm::TForm()
     : QWidget(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    InstallFormAccessibility();
 }
 
 TForm::~TForm() = default;

@@ -37,6 +37,9 @@ desktop-file-utils
 appstream
 dpkg-dev
 file
+dbus
+at-spi2-core
+python3-pyatspi
 "
 
 missing=""

@@ -2,6 +2,7 @@
 // check after every key release, the hint, and the end of the program.
 #include "unit1.h"
 
+#include "accessiblenames.h"
 #include "application.h"
 #include "cellinput.h"
 #include "check.h"
@@ -47,6 +48,9 @@ TForm1::TForm1()
         c[k] = Find<TLabel>(ControlName("c", k));
         v[k] = Find<TImage>(ControlName("v", k));
         Lbl[k] = Find<TLabel>(ControlName("Lbl", k));
+        // A screen reader hears the row's number with its first cell, and its mark by name.
+        c[k]->ReadAsText = false;
+        v[k]->AltText = MarkAccessibleName(k);
     }
 }
 
@@ -108,6 +112,7 @@ void TForm1::FormCreate(TComponent *)
         Cells[place.Number] = cell;
         cell->SetFontDescription(CellFont);
         cell->Tag = place.Number;
+        cell->SetAccessibleName(CellAccessibleName(Crossword, place.Number));
         cell->OnClick = [this](TComponent *Sender) {
             EdClick(Sender);
         };
