@@ -7,9 +7,9 @@ import signal
 import subprocess
 import sys
 
-from board_look import (ANSWERS, BLACK, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS, TITLE, WHITE,
-                        Look, mark_box)
-from xharness import Program, Weston, case, expect, main, spawn, wait_until
+from board_look import (ANSWERS, BLACK, CLOSE_BUTTON, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS,
+                        TITLE, WHITE, Look, mark_box)
+from xharness import Program, Weston, XServer, case, expect, main, spawn, wait_until
 
 OUTPUT = (1920, 1080)
 # The 1024 x 768 screen scaled up as far as it fits the output, keeping 4:3, and centred:
@@ -150,6 +150,47 @@ def typing_a_row_shows_its_mark_and_esc_ends(crossword):
                far_from_background(look, typed, mark_box(2)), 0)
         server.key("Escape")
         expect("exit code after Esc", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+def pointer(server):
+    """Where the program's X server has the pointer now."""
+    text = server.run(["xdotool", "getmouselocation"]).stdout
+    match = re.search(r"x:(-?\d+) y:(-?\d+)", text)
+    return (int(match.group(1)), int(match.group(2))) if match else None
+
+
+def click_through(host, server, x, y):
+    """Moves the host's pointer to x, y of the nested output, waits until the compositor has
+    passed the move on to Xwayland (a button pressed before that lands where the pointer was),
+    then clicks. Weston takes the pointer's place from the host only as it enters its window,
+    and moves it by the differences after that, so the pointer enters from outside first."""
+    host.run(["xdotool", "mousemove", "--sync", str(OUTPUT[0] + 20), str(OUTPUT[1] + 20)])
+    host.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    seen = wait_until(lambda at: at == (x, y), 5.0, read=lambda: pointer(server))
+    expect("the pointer as Xwayland has it", seen, (x, y))
+    host.run(["xdotool", "click", "1"])
+
+
+@case
+def clicks_land_where_they_look(crossword):
+    # Weston nested in an Xvfb has a pointer: its output is a window at the host's 0, 0, so
+    # a click on the host's screen reaches the program at the same place of the output. The
+    # host is larger, for the pointer to enter from outside.
+    with XServer("xvfb", OUTPUT[0] + 40, OUTPUT[1] + 40) as host, Weston(*OUTPUT, host=host) as server, \
+            Program(crossword, server) as program:
+        start(program, server)
+        cell_1, cell_3 = screen_of_client(462, 162), screen_of_client(513, 169)
+        click_through(host, server, *on_output(*screen_of_client(518, 164)))
+        path = os.path.join(server.tmp, "clicked.png")
+        clicked = wait_until(lambda p: pixel(p, *cell_3) == HIGHLIGHT, 5.0,
+                             read=lambda: server.screenshot(path))
+        expect("cell 3 after a click on it", pixel(clicked, *cell_3), HIGHLIGHT)
+        expect("cell 1 after the click on cell 3", pixel(clicked, *cell_1), WHITE)
+        left, top, width, height = CLOSE_BUTTON
+        click_through(host, server, *on_output(*screen_of_client(left + width // 2,
+                                                                 top + height // 2)))
+        expect("exit code after the close button", program.wait_exit(), 0)
         expect_output_unchanged(server)
 
 

@@ -327,18 +327,21 @@ class XServer:
 
 
 class Weston(XServer):
-    """A headless weston, the compositor of a Wayland desktop, with Xwayland on a free display
-    unless xwayland is false; its Wayland socket and runtime folder are private to the case.
+    """Weston, the compositor of a Wayland desktop, with Xwayland on a free display unless
+    xwayland is false; its Wayland socket and runtime folder are private to the case.
 
-    Headless weston has no seat: it gives no window the keyboard, and Xwayland crashes on
-    pointer events, so a case sends keys only (through XTEST, to the window under the pointer
-    while no X client has taken the focus)."""
+    Headless (the default), weston has no seat: it gives no window the keyboard, and Xwayland
+    crashes on pointer events, so a case sends keys only (through XTEST, to the window under
+    the pointer while no X client has taken the focus). Nested in a host X server (weston's
+    x11 back end, its output a window at the host's 0, 0), it has the host's keyboard and
+    pointer as its seat: xdotool on the host then types and clicks as a user does."""
 
     SOCKET = "crossword-wayland"
 
-    def __init__(self, width=1920, height=1080, xwayland=True):
+    def __init__(self, width=1920, height=1080, xwayland=True, host=None):
         super().__init__("weston", width, height)
         self.xwayland = xwayland
+        self.host = host
         self.runtime = os.path.join(self.tmp, "runtime")
         os.mkdir(self.runtime, 0o700)
         self.shots = 0
@@ -348,7 +351,8 @@ class Weston(XServer):
             raise Unavailable("weston is not installed")
         if self.xwayland and shutil.which("Xwayland") is None:
             raise Unavailable("Xwayland is not installed")
-        argv = ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+        backend = "x11-backend.so" if self.host else "headless-backend.so"
+        argv = ["weston", f"--backend={backend}", "--use-pixman", "--no-config",
                 f"--width={self.width}", f"--height={self.height}", f"--socket={self.SOCKET}",
                 "--idle-time=0", "--debug", f"--log={self.log}"]
         if self.xwayland:
@@ -356,6 +360,8 @@ class Weston(XServer):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"):
             env.pop(name, None)
+        if self.host:
+            env["DISPLAY"] = self.host.display
         with open(os.path.join(self.tmp, "server.out"), "w") as out:
             self.process = spawn(argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
                                  stderr=subprocess.STDOUT, cwd=self.tmp)
