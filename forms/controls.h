@@ -157,7 +157,9 @@ public:
     void SetColor(TColor color);
     void SetFontDescription(const TFontDescription &font);
     void SetBounds(int left, int top, int width, int height);
-    void Clear() { clear(); }
+    // Emptied with no undo step: QLineEdit's clear() keeps every removed text in the undo
+    // history, which a cell emptied at every key would grow for as long as the run lasts.
+    void Clear() { setText(QString()); }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
     std::string Text() const; // code page 1251
     // The name a screen reader reads for the box, before its text (code page 1251).

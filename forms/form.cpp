@@ -6,7 +6,9 @@
 #include "displaysettings.h"
 #include "formaccessible.h"
 #include "picture.h"
+#include "x11display.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,6 +16,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+
+#include <set>
 
 namespace {
 
@@ -30,13 +34,88 @@ Handler Bound(Handler handler, const TFormDescription &form, const char *owner, 
     return handler;
 }
 
+// Keys held down when a modal form closes. Such a key is the one whose press closed the form
+// (Enter on OK): while it stays down, its auto-repeat would go on typing into the window
+// underneath, one cell after another. Every repeat of it is dropped until it comes up; its
+// release goes through like any other.
+class HeldKeys : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const quint64 id = Identity(key);
+        if (key->isAutoRepeat())
+            return m_blocked.count(id) != 0;
+        if (event->type() == QEvent::KeyPress)
+            m_down.insert(id);
+        else
+            m_down.erase(id);
+        // A press that is no repeat means the key came up unseen (in another program's
+        // window): it is an ordinary key again.
+        m_blocked.erase(id);
+        return false;
+    }
+
+    void BlockKeysHeldNow() { m_blocked = m_down; }
+
+private:
+    // A key as the keyboard knows it: its scan code, which its release carries too whatever
+    // the layout and the modifiers; the key code where the platform gives no scan code.
+    static quint64 Identity(const QKeyEvent *key)
+    {
+        return key->nativeScanCode() ? quint64(key->nativeScanCode()) << 32
+                                     : quint64(quint32(key->key()));
+    }
+
+    std::set<quint64> m_down;
+    std::set<quint64> m_blocked;
+};
+
+HeldKeys &TheHeldKeys()
+{
+    static HeldKeys keys;
+    return keys;
+}
+
 } // namespace
+
+// Another client may destroy a form's window (a tool that closes windows by force, a broken
+// task bar). The form takes that for its closing.
+class TForm::WindowWatch : public QAbstractNativeEventFilter {
+public:
+    explicit WindowWatch(TForm *form)
+        : m_form(form)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const WId window = m_form->internalWinId();
+        if (window && X11Display::destroyedWindow(message) == window) {
+            // Closed once the event at hand is handled, as any close request is.
+            QMetaObject::invokeMethod(
+                m_form, [form = m_form] { form->WindowDestroyed(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TForm *m_form;
+};
 
 TForm::TForm()
     : QWidget(nullptr)
+    , m_windowWatch(std::make_unique<WindowWatch>(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     InstallFormAccessibility();
+    // Installed once for the application, however many forms there are.
+    QCoreApplication::instance()->installEventFilter(&TheHeldKeys());
 }
 
 TForm::~TForm() = default;
@@ -233,6 +312,7 @@ void TForm::CentreOnScreen()
 
 void TForm::Show()
 {
+    RenewLostWindow();
     if (!m_shownBefore) {
         m_shownBefore = true;
         PlaceOnScreen();
@@ -257,6 +337,23 @@ void TForm::PreviewKeyPress(char &Key)
         OnKeyPress(this, Key);
 }
 
+void TForm::WindowDestroyed()
+{
+    m_windowLost = true;
+    Close();
+}
+
+void TForm::RenewLostWindow()
+{
+    // A form that lives on after its window was destroyed gets a new one, hidden, with the
+    // form's title, flags and geometry, before it is shown again.
+    if (!m_windowLost)
+        return;
+    m_windowLost = false;
+    destroy();
+    create();
+}
+
 void TForm::Close()
 {
     if (m_modalLoop) {
@@ -274,6 +371,7 @@ int TForm::ShowModal()
     // Once the run is ending, a modal form is not shown: its loop would outlive the end.
     if (Application && Application->Terminated())
         return mrCancel;
+    RenewLostWindow();
     TForm *mainForm = Application ? Application->MainForm() : nullptr;
     TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
@@ -294,6 +392,7 @@ int TForm::ShowModal()
     m_modalResult = mrNone;
     loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;
+    TheHeldKeys().BlockKeysHeldNow();
 
     // The form that was active before is recorded again before anything can hand it the
     // focus back, so its return is no new activation.

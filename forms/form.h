@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractNativeEventFilter;
 class QEventLoop;
 
 // A description names a handler that its form does not have. Building the form stops with
@@ -46,7 +47,8 @@ public:
     TColor Color() const { return m_color; }
 
     // The main form asks the application to end; a modal form ends its modal loop with
-    // mrCancel; any other form hides.
+    // mrCancel; any other form hides. A form whose window another client destroyed closes
+    // the same way.
     void Close();
     // Shows the form modally and returns its modal result once it is closed. Meanwhile the
     // other forms take no input and the main form gives up its stay-on-top place.
@@ -88,6 +90,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class WindowWatch;
+
+    void WindowDestroyed();
+    void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
     void Realign();
@@ -102,4 +108,6 @@ private:
     bool m_centreWithFrame = false;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
+    bool m_windowLost = false;
+    std::unique_ptr<QAbstractNativeEventFilter> m_windowWatch;
 };

@@ -644,4 +644,12 @@ bool isCloseRequest(const void *event, unsigned long window)
     return message->type == protocols && message->data.data32[0] == deleteWindow;
 }
 
+unsigned long destroyedWindow(const void *event)
+{
+    const auto *generic = static_cast<const xcb_generic_event_t *>(event);
+    if (!generic || (generic->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+        return 0;
+    return static_cast<const xcb_destroy_notify_event_t *>(event)->window;
+}
+
 } // namespace X11Display

@@ -111,4 +111,7 @@ std::string displayName();
 // manager's request to close the window (WM_PROTOCOLS with WM_DELETE_WINDOW).
 bool isCloseRequest(const void *event, unsigned long window);
 
+// The window that event reports destroyed (another client may destroy any window), or 0.
+unsigned long destroyedWindow(const void *event);
+
 } // namespace X11Display

@@ -1,0 +1,66 @@
+// longsession_test.cpp: what a long session at the board must survive: a key held down on
+// the completion dialog, and cells emptied over and over.
+#include "harness.h"
+
+#include "texts.h"
+
+#include <QTest>
+
+namespace {
+
+// The platform repeats a key held down as pairs of a release and a press, both marked as
+// repeats, and sends one plain release when the key comes up.
+void repeatKey(QWindow *window, Qt::Key key, const QString &text, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        QTest::simulateEvent(window, false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(window, true, key, Qt::NoModifier, text, true);
+    }
+}
+
+TEST_F(MainWindowTest, EnterHeldOnTheCompletionDialogKeepsTheBoardAndItsReleaseShowsItAgain)
+{
+    dialogs.expect(CloseBy::EnterPress);
+    typeText(solution());
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    ASSERT_TRUE(waitForMainWindowFocus());
+    ASSERT_EQ(focusedCell(), 1);
+
+    repeatKey(mainWindow(), Qt::Key_Return, QStringLiteral("\r"), 20);
+    for (int n = 1; n <= 79; ++n)
+        ASSERT_EQ(cell(n)->text(), solution().mid(n - 1, 1)) << "cell " << n;
+    EXPECT_EQ(focusedCell(), 1) << "a repeat of the key moved the focus";
+
+    dialogs.expect(CloseBy::OkClick);
+    keyUp(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(dialogs.seen().size(), 2u) << "the release finds the board complete";
+    EXPECT_EQ(dialogs.seen()[1].Caption, texts::DoneCaption.str());
+
+    // Once up, the key is an ordinary key again.
+    pressKey(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(cell(1)->text().isEmpty());
+    EXPECT_EQ(focusedCell(), 2);
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+}
+
+TEST_F(MainWindowTest, AnEmptiedCellKeepsNoUndoStep)
+{
+    // Emptied by a refused character and by Backspace, each after a letter was typed there.
+    const struct {
+        const char *name;
+        Qt::Key key;
+        QString text;
+    } keys[] = { { "the digit 5", Qt::Key_5, QStringLiteral("5") },
+                 { "Backspace", Qt::Key_Backspace, QStringLiteral("\b") } };
+    for (const auto &[name, key, text] : keys) {
+        clickCell(3);
+        typeChar(u'р');
+        clickCell(3);
+        pressKey(key, text);
+        EXPECT_TRUE(cell(3)->text().isEmpty()) << name;
+        EXPECT_FALSE(cell(3)->isUndoAvailable())
+            << "emptying cell 3 with " << name << " left an undo step";
+    }
+}
+
+} // namespace
