@@ -40,21 +40,33 @@ Handler Bound(Handler handler, const TFormDescription &form, const char *owner, 
 // release goes through like any other.
 class HeldKeys : public QObject {
 public:
+    HeldKeys()
+    {
+        // By default X repeats a held key as a release and a press, which Qt tells from a
+        // real release only when it finds the press already waiting; on a busy machine it
+        // often does not, and the key would come up and go down many times a second. Repeated
+        // by presses alone, a key comes up once.
+        X11Display::repeatKeysByPressesAlone();
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
         const quint64 id = Identity(key);
-        if (key->isAutoRepeat())
+        const bool press = event->type() == QEvent::KeyPress;
+        // A press of a key that is down already repeats it, whether the platform says so or
+        // not (X, asked to, repeats a key by presses alone).
+        const bool repeat = key->isAutoRepeat() || (press && m_down.count(id) != 0);
+        if (repeat)
             return m_blocked.count(id) != 0;
-        if (event->type() == QEvent::KeyPress)
+        if (press) {
             m_down.insert(id);
-        else
+        } else {
             m_down.erase(id);
-        // A press that is no repeat means the key came up unseen (in another program's
-        // window): it is an ordinary key again.
-        m_blocked.erase(id);
+            m_blocked.erase(id);
+        }
         return false;
     }
 

@@ -4,6 +4,7 @@
 // Qt's headers come before Xlib's, whose Status and Bool macros they would not survive.
 #include <QGuiApplication>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -642,6 +643,12 @@ bool isCloseRequest(const void *event, unsigned long window)
     static const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     static const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     return message->type == protocols && message->data.data32[0] == deleteWindow;
+}
+
+void repeatKeysByPressesAlone()
+{
+    if (Display *display = applicationDisplay())
+        XkbSetDetectableAutoRepeat(display, True, nullptr);
 }
 
 unsigned long destroyedWindow(const void *event)

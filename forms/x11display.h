@@ -111,6 +111,10 @@ std::string displayName();
 // manager's request to close the window (WM_PROTOCOLS with WM_DELETE_WINDOW).
 bool isCloseRequest(const void *event, unsigned long window);
 
+// Asks the server to repeat a held key by presses alone, with no release between them, for
+// this program's connection; nothing without an X11 connection.
+void repeatKeysByPressesAlone();
+
 // The window that event reports destroyed (another client may destroy any window), or 0.
 unsigned long destroyedWindow(const void *event);
 

@@ -8,17 +8,38 @@
 
 namespace {
 
-// The platform repeats a key held down as pairs of a release and a press, both marked as
-// repeats, and sends one plain release when the key comes up.
-void repeatKey(QWindow *window, Qt::Key key, const QString &text, int times)
+template<typename T>
+concept NamedCase = requires(const T &c)
 {
-    for (int i = 0; i < times; ++i) {
-        QTest::simulateEvent(window, false, key, Qt::NoModifier, text, true);
-        QTest::simulateEvent(window, true, key, Qt::NoModifier, text, true);
-    }
+    c.name;
+};
+
+void PrintTo(const NamedCase auto &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
-TEST_F(MainWindowTest, EnterHeldOnTheCompletionDialogKeepsTheBoardAndItsReleaseShowsItAgain)
+// How a platform repeats a key held down: as pairs of a release and a press, both marked as
+// repeats, or (X, when asked to) as presses alone, unmarked. Either way one plain release
+// follows when the key comes up.
+struct RepeatCase {
+    const char *name;
+    bool pairs;
+};
+
+class HoldingEnter : public MainWindowTest, public testing::WithParamInterface<RepeatCase> {
+protected:
+    void repeat(Qt::Key key, const QString &text, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            if (GetParam().pairs)
+                QTest::simulateEvent(mainWindow(), false, key, Qt::NoModifier, text, true);
+            QTest::simulateEvent(mainWindow(), true, key, Qt::NoModifier, text, GetParam().pairs);
+        }
+    }
+};
+
+TEST_P(HoldingEnter, OnTheCompletionDialogKeepsTheBoardAndItsReleaseShowsTheDialogAgain)
 {
     dialogs.expect(CloseBy::EnterPress);
     typeText(solution());
@@ -26,7 +47,7 @@ TEST_F(MainWindowTest, EnterHeldOnTheCompletionDialogKeepsTheBoardAndItsReleaseS
     ASSERT_TRUE(waitForMainWindowFocus());
     ASSERT_EQ(focusedCell(), 1);
 
-    repeatKey(mainWindow(), Qt::Key_Return, QStringLiteral("\r"), 20);
+    repeat(Qt::Key_Return, QStringLiteral("\r"), 20);
     for (int n = 1; n <= 79; ++n)
         ASSERT_EQ(cell(n)->text(), solution().mid(n - 1, 1)) << "cell " << n;
     EXPECT_EQ(focusedCell(), 1) << "a repeat of the key moved the focus";
@@ -42,6 +63,11 @@ TEST_F(MainWindowTest, EnterHeldOnTheCompletionDialogKeepsTheBoardAndItsReleaseS
     EXPECT_EQ(focusedCell(), 2);
     EXPECT_EQ(dialogs.seen().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Repeats, HoldingEnter,
+                         testing::Values(RepeatCase { "AsMarkedReleaseAndPressPairs", true },
+                                         RepeatCase { "AsUnmarkedPressesAlone", false }),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, AnEmptiedCellKeepsNoUndoStep)
 {

@@ -1,0 +1,92 @@
+"""lockout.py: states that would leave the pupil locked out or the board lost: windows destroyed
+by another client, and Enter held down on the completion dialog."""
+
+import sys
+import time
+
+from board_look import ANSWERS, START, SWITCHED, TITLE, client_to_screen
+from xharness import Program, XServer, case, expect, main, wait_until
+
+HINT = "Подсказка"
+DONE = "Готово!"
+HINT_BUTTON = client_to_screen(681, 707)
+
+
+def destroy_window(server, window):
+    # XDestroyWindow from another client, as a tool that closes windows by force does it.
+    server.run(["xdotool", "windowclose", str(window)])
+
+
+def mapped_when(server, title, expected):
+    """The mapped windows titled so, once they are the expected ones or after 3 s."""
+    return wait_until(lambda seen: seen == expected, read=lambda: server.visible_windows(title))
+
+
+def ends_and_restores(program, server, what):
+    expect(f"exit code after {what}", program.wait_exit(), 0)
+    expect(f"screen size after {what}", server.screen_size(), START)
+
+
+@case
+def a_destroyed_dialog_gives_the_window_back(crossword):
+    with XServer("xorg") as server, Program(crossword, server) as program:
+        window = program.find_window(TITLE)
+        program.focus(window)
+        server.click(*HINT_BUTTON)
+        program.focus(program.find_window(HINT))
+        destroy_window(server, program.find_window(HINT))
+        # The main window takes input again: the hint button shows the dialog once more, in a
+        # window of its own, and Enter closes it as before.
+        program.focus(window)
+        server.run(["xdotool", "click", "1"])
+        dialog = program.find_window(HINT)
+        program.focus(dialog)
+        server.key("Return")
+        expect("hint dialogs mapped after Enter", mapped_when(server, HINT, []), [])
+        program.focus(window)
+        expect("screen size while the program runs", server.screen_size(), SWITCHED)
+        server.key("Escape")
+        ends_and_restores(program, server, "Esc")
+
+
+@case(state=["idle", "hint_dialog_up"])
+def a_destroyed_main_window_ends_the_program(crossword, state):
+    with XServer("xorg") as server, Program(crossword, server) as program:
+        window = program.find_window(TITLE)
+        program.focus(window)
+        if state == "hint_dialog_up":
+            server.click(*HINT_BUTTON)
+            program.focus(program.find_window(HINT))
+        destroy_window(server, window)
+        ends_and_restores(program, server, "the main window was destroyed")
+
+
+@case
+def enter_held_on_the_completion_dialog_keeps_the_board(crossword):
+    with XServer("xorg") as server, Program(crossword, server) as program:
+        server.set_keyboard_layouts()
+        program.focus(program.find_window(TITLE))
+        server.type("".join(ANSWERS))
+        dialog = program.find_window(DONE)
+        program.focus(dialog)
+        server.run(["xset", "r", "on"])
+        expect("keyboard auto-repeat on", "auto repeat:  on" in server.run(["xset", "q"]).stdout,
+               True)
+        server.run(["xdotool", "keydown", "Return"])
+        # The first press closes the dialog; the key then repeats, about 25 times a second.
+        time.sleep(1.5)
+        expect("completion dialog shown while Enter is held", server.visible_windows(DONE), [])
+        server.run(["xdotool", "keyup", "Return"])
+        # The release runs the check: a board that kept every letter shows the dialog again.
+        expect("completion dialogs mapped after Enter came up",
+               mapped_when(server, DONE, [dialog]), [dialog])
+        program.focus(dialog)
+        server.key("space")
+        mapped_when(server, DONE, [])
+        program.focus(program.find_window(TITLE))
+        server.key("Escape")
+        ends_and_restores(program, server, "Esc")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
