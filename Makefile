@@ -2,13 +2,14 @@
 BUILD_DIR := build
 ASAN_DIR := build-asan
 PACKAGE_DIR := build-package
+FUZZ_DIR := build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 BENCH_DIR := build-bench
 # The puzzle file that the program is built with: `make run PUZZLE=my.txt` shows another one.
 BUILTIN_PUZZLE := puzzles/tambirella.txt
 PUZZLE ?= $(BUILTIN_PUZZLE)
 
-.PHONY: all deps configure build program run test test-plain test-asan bench bench-peers package clean
+.PHONY: all deps configure build program run test test-plain test-asan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -48,8 +49,8 @@ run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
 # The whole suite, then the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: test-plain test-asan
+# UndefinedBehaviorSanitizer, then each fuzz target for a short while.
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
@@ -57,6 +58,15 @@ test-plain: build
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
 	ctest --preset asan -j$$(nproc)
+
+# The model's fuzz targets, built by clang with libFuzzer in a folder of their own, all at once:
+# 20 s each from the committed corpus as part of the suite, 60 s each with `make fuzz`.
+test-fuzz: FUZZ_SECONDS = 20
+fuzz: FUZZ_SECONDS = 60
+test-fuzz fuzz: deps
+	cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DFUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_DIR)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j4
 
 # The benchmark, in a Release build of its own: the crossword beside a bare Qt window.
 # BENCH_ARGS passes options to bench/run.py, e.g. BENCH_ARGS="--pairs 41 --idle 30".
@@ -87,4 +97,4 @@ package: deps
 	cd $(PACKAGE_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)

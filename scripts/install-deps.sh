@@ -7,6 +7,8 @@ PACKAGES="
 cmake
 ninja-build
 g++
+clang
+libclang-rt-14-dev
 pkg-config
 qt6-base-dev
 qt6-translations-l10n

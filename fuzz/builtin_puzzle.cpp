@@ -1,0 +1,28 @@
+// builtin_puzzle.cpp: the crossword the fuzz targets run on: the built-in puzzle file, read by
+// the model's own reader when the target starts.
+#include "puzzlefile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TCrosswordDefinition ReadBuiltInPuzzle()
+{
+    std::ifstream file(CROSSWORD_PUZZLE_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const TPuzzleFileReading reading = ReadPuzzleFile(text.str());
+    if (!file || reading.Error) {
+        std::fprintf(stderr, "%s: %s\n", CROSSWORD_PUZZLE_FILE,
+                     reading.Error ? reading.Error->Message.c_str() : "cannot be read");
+        std::abort();
+    }
+    return DefinitionOf(reading.Puzzle);
+}
+
+} // namespace
+
+const TCrosswordDefinition BuiltInCrossword = ReadBuiltInPuzzle();
