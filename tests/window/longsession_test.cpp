@@ -8,22 +8,10 @@
 
 namespace {
 
-template<typename T>
-concept NamedCase = requires(const T &c)
-{
-    c.name;
-};
-
-void PrintTo(const NamedCase auto &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 // How a platform repeats a key held down: as pairs of a release and a press, both marked as
 // repeats, or (X, when asked to) as presses alone, unmarked. Either way one plain release
 // follows when the key comes up.
-struct RepeatCase {
-    const char *name;
+struct RepeatCase : NamedCase {
     bool pairs;
 };
 
@@ -65,9 +53,9 @@ TEST_P(HoldingEnter, OnTheCompletionDialogKeepsTheBoardAndItsReleaseShowsTheDial
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, HoldingEnter,
-                         testing::Values(RepeatCase { "AsMarkedReleaseAndPressPairs", true },
-                                         RepeatCase { "AsUnmarkedPressesAlone", false }),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         testing::Values(RepeatCase { { "AsMarkedReleaseAndPressPairs" }, true },
+                                         RepeatCase { { "AsUnmarkedPressesAlone" }, false }),
+                         ByCaseName);
 
 TEST_F(MainWindowTest, AnEmptiedCellKeepsNoUndoStep)
 {
