@@ -121,13 +121,14 @@ def expect_output_unchanged(server):
 
 
 @case
-def the_board_fills_the_output_at_4_by_3(crossword):
+def the_board_fills_the_output_at_4_by_3(crossword, sendclose):
     look = Look()
     with Weston(*OUTPUT) as server, Program(crossword, server) as program:
-        _, picture = start(program, server)
+        window, picture = start(program, server)
         expect_all(board_checks(picture, look))
-        program.send_signal(signal.SIGTERM)
-        expect("exit code after SIGTERM", program.wait_exit(), 0)
+        # The window manager's close of the window that covers the output ends the run.
+        program.request_close(window, sendclose)
+        expect("exit code after a close request", program.wait_exit(), 0)
         expect_output_unchanged(server)
         expect("what the program said", open(program.output).read(), "")
 
