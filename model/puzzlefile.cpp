@@ -376,7 +376,12 @@ TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle)
 std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileError &error)
 {
     std::string out(fileName);
-    if (error.Line > 0)
-        out += ":" + std::to_string(error.Line);
-    return out + ": " + error.Message;
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict on the concatenation.
+    if (error.Line > 0) {
+        out += ':';
+        out += std::to_string(error.Line);
+    }
+    out += ": ";
+    out += error.Message;
+    return out;
 }
