@@ -351,6 +351,8 @@ def main():
     parser.add_argument("--idle", type=float, default=20.0)
     parser.add_argument("--check-min-time", type=float, default=0.5)
     parser.add_argument("--seed", type=int)
+    parser.add_argument("--crossword", help="the program to measure instead of BUILD_DIR's")
+    parser.add_argument("--only", help="comma-separated figures to measure, the others skipped")
     parser.add_argument("--quiet", action="store_true")
     parser.add_argument("--require-all", action="store_true",
                         help="exit 1 unless every figure was measured (77 where an X server "
@@ -360,7 +362,7 @@ def main():
 
     build = os.path.abspath(args.build)
     tools = {
-        "crossword": os.path.join(build, "crossword"),
+        "crossword": os.path.abspath(args.crossword or os.path.join(build, "crossword")),
         "bareqt": os.path.join(build, "bench", "bareqt"),
         "firstpaint": os.path.join(build, "bench", "firstpaint"),
         "xtestkeys": os.path.join(build, "bench", "xtestkeys"),
@@ -397,7 +399,10 @@ def main():
         (("check_ns", "paste_1mb_check_ms"), measure_check, ("checkboard",)),
     ]
     failed = {}
+    only = set(args.only.split(",")) if args.only else None
     for names, step, needs in steps:
+        if only is not None and not only & set(names):
+            continue
         missing = [tools[t] for t in ("crossword", *needs) if not os.path.exists(tools[t])]
         try:
             if missing:
