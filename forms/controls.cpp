@@ -10,13 +10,63 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-QFont MakeFont(const TFontDescription &font)
+#include <map>
+#include <tuple>
+
+namespace {
+
+QFont DescribedFont(const QString &family, const TFontDescription &font)
 {
-    QFont f(QString::fromUtf8(font.Name));
+    QFont f(family);
     f.setPixelSize(font.Height);
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
+    f.setStyleStrategy(QFont::NoFontMerging);
     return f;
+}
+
+// The face that shows a described family: the font system stands a metric twin in for a
+// name that is not installed (Arial, Times New Roman). Finding it is a search through every
+// installed face, so it is made once per name and slant, and fonts are then asked of the
+// face by its own name.
+QString FaceFamily(const TFontDescription &font)
+{
+    using Key = std::pair<std::string, bool>;
+    static std::map<Key, QString> faces;
+    const Key key { font.Name, font.Italic };
+    auto it = faces.find(key);
+    if (it == faces.end())
+        it = faces.emplace(key, QFontInfo(DescribedFont(QString::fromUtf8(font.Name), font)).family())
+                 .first;
+    return it->second;
+}
+
+} // namespace
+
+QFont MakeFont(const TFontDescription &font)
+{
+    using Key = std::tuple<std::string, int, bool, bool>;
+    static std::map<Key, QFont> fonts;
+    const Key key { font.Name, font.Height, font.Bold, font.Italic };
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.emplace(key, DescribedFont(FaceFamily(font), font)).first;
+    return it->second;
+}
+
+QFont FontShowing(const QFont &font, const QString &text)
+{
+    if (!(font.styleStrategy() & QFont::NoFontMerging))
+        return font;
+    const QFontMetrics metrics(font);
+    for (const char32_t ch : text.toUcs4()) {
+        if (!metrics.inFontUcs4(ch)) {
+            QFont merging = font;
+            merging.setStyleStrategy(QFont::PreferDefault);
+            return merging;
+        }
+    }
+    return font;
 }
 
 QColor ToQColor(TColor color)
@@ -174,6 +224,7 @@ void TImage::Paint(QPainter &painter)
 TLabel::TLabel(TForm *parent, const TFontDescription &font)
     : TGraphicControl(parent)
     , m_font(MakeFont(font))
+    , m_shownFont(m_font)
     , m_fontColor(ToQColor(font.Color))
 {
 }
@@ -191,6 +242,8 @@ void TLabel::SetCaption(const std::string &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    m_text = QString::fromStdU16String(cp1251::Decode(m_caption));
+    m_shownFont = FontShowing(m_font, m_text);
     AdjustBounds();
     Invalidate();
     NotifyAccessibleChange(*this, QAccessible::NameChanged);
@@ -201,21 +254,21 @@ void TLabel::AdjustBounds()
     if (!AutoSize)
         return;
     // An auto-sized label takes the size of its text as one line; its left and top stay.
-    const QFontMetrics metrics(Font());
-    const QString text = QString::fromStdU16String(cp1251::Decode(m_caption));
-    const QRect r = metrics.boundingRect(QRect(0, 0, 0, 0), TextFlags() & ~Qt::TextWordWrap, text);
-    SetBounds(m_left, m_top, r.width(), text.isEmpty() ? metrics.height() : r.height());
+    const QFontMetrics metrics(m_shownFont);
+    const QRect r
+        = metrics.boundingRect(QRect(0, 0, 0, 0), TextFlags() & ~Qt::TextWordWrap, m_text);
+    SetBounds(m_left, m_top, r.width(), m_text.isEmpty() ? metrics.height() : r.height());
 }
 
 void TLabel::Paint(QPainter &painter)
 {
-    const QString text = QString::fromStdU16String(cp1251::Decode(m_caption));
+    const QString &text = m_text;
     if (text.isEmpty())
         return;
     const QRect r = BoundsRect();
     if (!Transparent && m_parent)
         painter.fillRect(r, ToQColor(m_parent->Color()));
-    painter.setFont(Font());
+    painter.setFont(m_shownFont);
     if (!m_enabled) {
         // Engraved: the highlight one pixel down and right, the shadow in place.
         const QPalette palette = QApplication::palette();
@@ -246,6 +299,12 @@ TEdit::TEdit(TForm *parent)
     setTextMargins(1, 1, 1, 1);
     setFocusPolicy(Qt::StrongFocus);
     SetColor(clWindow);
+    // Any text can be pasted in: a character that the face lacks is shown from a fallback.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QFont shown = FontShowing(font(), text);
+        if (shown.styleStrategy() != font().styleStrategy())
+            setFont(shown);
+    });
 }
 
 void TEdit::SetColor(TColor color)
@@ -258,7 +317,7 @@ void TEdit::SetColor(TColor color)
 
 void TEdit::SetFontDescription(const TFontDescription &font)
 {
-    setFont(MakeFont(font));
+    setFont(FontShowing(MakeFont(font), text()));
     resize(width(), FlatEditHeight(this->font()));
 }
 

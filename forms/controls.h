@@ -34,7 +34,14 @@ using TKeyPressEvent = std::function<void(TComponent *Sender, char &Key)>;
 using TKeyEvent
     = std::function<void(TComponent *Sender, std::uint16_t &Key, Qt::KeyboardModifiers Shift)>;
 
+// The font of a description. Every control of one description shares one font object, so
+// its face is looked up once. The font takes no glyphs from other faces: merging in fallback
+// faces costs a fontconfig search per font, and the faces the windows name hold every
+// character they show. FontShowing gives the merging font where text needs it.
 QFont MakeFont(const TFontDescription &font);
+// font itself where its face has every character of text; otherwise the same font with
+// fallback faces merged in for the missing characters.
+QFont FontShowing(const QFont &font, const QString &text);
 QColor ToQColor(TColor color);
 
 // The character that a key press types, as the form library hands it to key-press
@@ -135,7 +142,9 @@ public:
 
 private:
     std::string m_caption; // code page 1251
+    QString m_text; // the caption decoded
     QFont m_font;
+    QFont m_shownFont; // m_font as it shows m_text
     QColor m_fontColor;
 };
 

@@ -150,7 +150,8 @@ void TForm::LoadDescription(const TFormDescription &d)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
-    setFont(MakeFont(d.Font));
+    // The form's own font is not looked up: none of its controls draws with it, each has a
+    // font of its own, which the edit boxes and buttons take as soon as they are made.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
@@ -196,8 +197,9 @@ void TForm::LoadDescription(const TFormDescription &d)
         }
         case TControlKind::Button: {
             auto *button = new TButton(this);
-            button->setFont(MakeFont(c.Font));
-            button->setText(QString::fromStdU16String(cp1251::Decode(c.Caption.view())));
+            const QString caption = QString::fromStdU16String(cp1251::Decode(c.Caption.view()));
+            button->setFont(FontShowing(MakeFont(c.Font), caption));
+            button->setText(caption);
             button->setGeometry(c.Left, c.Top, c.Width, c.Height);
             if (c.OnClick)
                 button->OnClick = Bound(NotifyHandler(c.OnClick), d, c.Name, "OnClick", c.OnClick);

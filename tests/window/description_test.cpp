@@ -5,6 +5,7 @@
 #include "harness.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPushButton>
@@ -117,6 +118,13 @@ TEST(WindowDescription, DialogHoldsTheDesignedControlsInOrder)
     EXPECT_EQ(colorName(d.Color), colorName(clWhite));
 }
 
+// The installed face that the font system shows for a family name, such as the metric twin
+// that stands in for Arial.
+QString FaceShowing(const char *family)
+{
+    return QFontInfo(QFont(QString::fromUtf8(family))).family();
+}
+
 // Compares a form built from its description, before any handler has run, with that
 // description: the drawn controls in order, every control's place, font and visibility.
 void expectFormFollowsDescription(const TForm &form, const TFormDescription &description)
@@ -140,7 +148,7 @@ void expectFormFollowsDescription(const TForm &form, const TFormDescription &des
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
             EXPECT_EQ(button->text(), QString::fromStdU16String(cp1251::Decode(c.Caption.view())));
-            EXPECT_EQ(button->font().family(), QString::fromUtf8(c.Font.Name));
+            EXPECT_EQ(QFontInfo(button->font()).family(), FaceShowing(c.Font.Name));
             EXPECT_EQ(button->font().pixelSize(), c.Font.Height);
             EXPECT_FALSE(button->isDefault());
             EXPECT_FALSE(button->isHidden());
@@ -161,7 +169,7 @@ void expectFormFollowsDescription(const TForm &form, const TFormDescription &des
                 EXPECT_EQ(control->BoundsRect().size(), QSize(c.Width, c.Height));
             }
             EXPECT_EQ(label->Caption(), c.Caption.str());
-            EXPECT_EQ(label->Font().family(), QString::fromUtf8(c.Font.Name));
+            EXPECT_EQ(QFontInfo(label->Font()).family(), FaceShowing(c.Font.Name));
             EXPECT_EQ(label->Font().pixelSize(), c.Font.Height);
             EXPECT_EQ(label->Font().bold(), c.Font.Bold);
             EXPECT_EQ(label->Font().italic(), c.Font.Italic);
@@ -350,3 +358,19 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName);
 
 } // namespace
+
+// The controls' fonts take no glyphs from other faces, but for a text with a character that
+// their own face lacks, such as one pasted into a cell.
+TEST(ControlFonts, MergeFallbackFacesOnlyForCharactersTheirFaceLacks)
+{
+    TEdit cell(nullptr);
+    cell.SetFontDescription({ "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET });
+    cell.setText(QString::fromUtf8("ж"));
+    EXPECT_TRUE(cell.font().styleStrategy() & QFont::NoFontMerging) << "a letter of the face";
+    // A private-use character that no face of the test machines has.
+    cell.setText(QString::fromUtf8("ж") + QChar(0xE000));
+    EXPECT_FALSE(cell.font().styleStrategy() & QFont::NoFontMerging)
+        << "a character that the face lacks";
+    EXPECT_EQ(cell.font().pixelSize(), 19);
+    EXPECT_TRUE(cell.font().bold());
+}
