@@ -13,9 +13,9 @@ import shutil
 import sys
 import time
 
-from board_look import (Look, client_to_screen, load, painted, screenshot_when,
+from board_look import (Look, client_to_screen, painted, screenshot_when,
                         start_and_check_window)
-from xharness import Program, XServer, case, command, main, wait_until
+from xharness import Picture, Program, XServer, case, command, main, wait_until
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
 FRESH = "board.png"
@@ -86,7 +86,7 @@ def the_board_and_the_hint_dialog_look_as_in_the_references(crossword):
         with Program(crossword, server) as program:
             show_states(server, program,
                         lambda name, ignore: screen_as(server, name,
-                                                       load(os.path.join(REFERENCES, name)),
+                                                       Picture.load(os.path.join(REFERENCES, name)),
                                                        ignore))
 
 
