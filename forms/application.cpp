@@ -5,6 +5,7 @@
 #include "displaysettings.h"
 #include "displaywatcher.h"
 #include "form.h"
+#include "picture.h"
 #include "x11display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -237,7 +238,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_translator.get());
     // The program's main icon, as the task bar shows it.
-    Icon = QIcon(QStringLiteral(":/pictures/icon.ico"));
+    Icon = LoadIcon(QStringLiteral(":/pictures/icon.ico"));
     QApplication::setWindowIcon(Icon);
     if (const QScreen *primary = QGuiApplication::primaryScreen(); primary && outputScale > 0) {
         // The output in the windows' pixels, and the designed screen centred on it.

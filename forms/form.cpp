@@ -158,7 +158,7 @@ void TForm::LoadDescription(const TFormDescription &d)
     if (d.BorderStyle == bsToolWindow)
         setFixedSize(d.ClientWidth, d.ClientHeight);
     if (d.Icon)
-        setWindowIcon(QIcon(QString::fromUtf8(d.Icon)));
+        setWindowIcon(LoadIcon(QString::fromUtf8(d.Icon)));
 
     // Windowed controls take the tab order of their TabOrder, then their creation.
     std::vector<std::pair<int, QWidget *>> tabOrder;

@@ -3,11 +3,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QtGlobal>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -152,12 +154,69 @@ QImage DecodeGif(const QByteArray &data)
     return image;
 }
 
-QImage LoadPicture(const QString &resourcePath)
+namespace {
+
+std::uint32_t le32(const uchar *p)
 {
-    // A bare file name is looked up among the program's pictures.
-    const QString path = resourcePath.startsWith(QLatin1Char(':'))
-        ? resourcePath
-        : QStringLiteral(":/pictures/") + resourcePath;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+        | std::uint32_t(p[3]) << 24;
+}
+
+std::uint16_t le16(const uchar *p)
+{
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+QImage DecodeIco(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype size = data.size();
+    // The directory: reserved 0, type 1 (icon), the count, then 16 bytes an image.
+    if (size < 6 + 16 || le16(bytes) != 0 || le16(bytes + 2) != 1 || le16(bytes + 4) < 1)
+        return QImage();
+    const std::uint32_t length = le32(bytes + 6 + 8);
+    const std::uint32_t offset = le32(bytes + 6 + 12);
+    if (offset > std::uint32_t(size) || length > std::uint32_t(size) - offset || length < 40)
+        return QImage();
+    const uchar *header = bytes + offset;
+    // An uncompressed bitmap of 24 or 32 bits a pixel, twice as high as the icon: the colours
+    // bottom up, then a mask of one bit a pixel, each row padded to 4 bytes.
+    const std::uint32_t headerSize = le32(header);
+    const auto width = std::int32_t(le32(header + 4));
+    const auto doubleHeight = std::int32_t(le32(header + 8));
+    const int bits = le16(header + 14);
+    if (headerSize < 40 || headerSize > length || width <= 0 || width > 256 || doubleHeight <= 0
+        || doubleHeight > 512 || doubleHeight % 2 || (bits != 24 && bits != 32)
+        || le32(header + 16) != 0)
+        return QImage();
+    const int height = doubleHeight / 2;
+    const qsizetype colourStride = ((qsizetype(width) * bits + 31) / 32) * 4;
+    const qsizetype maskStride = ((qsizetype(width) + 31) / 32) * 4;
+    const uchar *colours = header + headerSize;
+    if (colourStride * height + maskStride * height > qsizetype(length - headerSize))
+        return QImage();
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    // A 32-bit image carries its own alpha. The mask of a 24-bit one is not applied: Qt's
+    // own icon reader, which the window system was first handed the icon by, shows every pixel.
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = colours + colourStride * (height - 1 - y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uchar *p = row + x * (bits / 8);
+            line[x] = qRgba(p[2], p[1], p[0], bits == 32 ? p[3] : 255);
+        }
+    }
+    return image;
+}
+
+namespace {
+
+QImage DecodeResource(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw TPictureError(path.toStdString() + " is not among the program's pictures");
@@ -168,11 +227,41 @@ QImage LoadPicture(const QString &resourcePath)
         image = DecodeJpeg(data);
     else if (suffix == QLatin1String("gif"))
         image = DecodeGif(data);
-    else if (suffix == QLatin1String("ico") || suffix == QLatin1String("png"))
-        image = QImage::fromData(data); // the icon is handed to the window system as it is
+    else if (suffix == QLatin1String("ico")) {
+        // The icon's own bitmap needs no image plugin; other contents go to Qt's reader.
+        image = DecodeIco(data);
+        if (image.isNull())
+            image = QImage::fromData(data);
+    } else if (suffix == QLatin1String("png"))
+        image = QImage::fromData(data);
     else
         throw TPictureError(path.toStdString() + " has an extension that no decoder takes");
     if (image.isNull())
         throw TPictureError(path.toStdString() + " does not decode");
     return image;
+}
+
+} // namespace
+
+QImage LoadPicture(const QString &resourcePath)
+{
+    // A bare file name is looked up among the program's pictures.
+    const QString path = resourcePath.startsWith(QLatin1Char(':'))
+        ? resourcePath
+        : QStringLiteral(":/pictures/") + resourcePath;
+    // Decoded once: the controls that show one picture share its pixels.
+    static std::map<QString, QImage> decoded;
+    auto it = decoded.find(path);
+    if (it == decoded.end())
+        it = decoded.emplace(path, DecodeResource(path)).first;
+    return it->second;
+}
+
+QIcon LoadIcon(const QString &resourcePath)
+{
+    try {
+        return QIcon(QPixmap::fromImage(LoadPicture(resourcePath)));
+    } catch (const TPictureError &) {
+        return QIcon();
+    }
 }

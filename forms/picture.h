@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -15,10 +16,18 @@ QImage DecodeJpeg(const QByteArray &data);
 // transparent index fully transparent. A null image on any error.
 QImage DecodeGif(const QByteArray &data);
 
+// An icon file's first image where it is an uncompressed bitmap of 24 or 32 bits a pixel, as
+// Format_ARGB32, pixel for pixel as Qt's own icon reader gives it, without loading an image
+// plugin. A null image for any other content.
+QImage DecodeIco(const QByteArray &data);
+
 // A picture of the program's resources (":/pictures/NAME", or NAME alone), decoded by the
-// decoder its extension names (.jpg, .gif; the icon, .ico, through Qt's own reader). A picture
-// that is missing or does not decode throws TPictureError: it is never shown blank.
+// decoder its extension names (.jpg, .gif, .ico), once: later calls share the decoded image. A
+// picture that is missing or does not decode throws TPictureError: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);
+
+// The icon of the program's resources, for the window system; empty where it cannot be loaded.
+QIcon LoadIcon(const QString &resourcePath);
 
 class TPictureError : public std::runtime_error {
 public:

@@ -280,6 +280,36 @@ TEST(IconFile, HoldsOne48By48ImageAt24BitsPerPixel)
 // ---------------------------------------------------------------------------------------------
 // Decoding the resources as the program does.
 
+// The program decodes its icon itself; Qt's own icon reader is the reference.
+TEST(IconPicture, DecodesPixelForPixelAsQtsIconReaderDoes)
+{
+    const QByteArray bytes = resource("icon.ico");
+    const QImage reference = QImage::fromData(bytes, "ICO").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(reference.isNull()) << "Qt's icon reader is not installed";
+    const QImage decoded = DecodeIco(bytes);
+    ASSERT_EQ(decoded.size(), reference.size());
+    int transparent = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const QRgb a = decoded.pixel(x, y), b = reference.pixel(x, y);
+            // Fully transparent pixels may differ in their colour, which is never shown.
+            if (qAlpha(a) == 0 && qAlpha(b) == 0) {
+                ++transparent;
+                continue;
+            }
+            ASSERT_EQ(a, b) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_LT(transparent, reference.width() * reference.height()) << "nothing shows";
+}
+
+TEST(LoadPicture, DecodesEachPictureOnceForEveryControlThatShowsIt)
+{
+    const QImage first = LoadPicture(QStringLiteral(":/pictures/mark.gif"));
+    const QImage second = LoadPicture(QStringLiteral("mark.gif"));
+    EXPECT_EQ(first.constBits(), second.constBits()) << "decoded again";
+}
+
 TEST(LoadPicture, DecodesEveryResourceToItsSizeAndKind)
 {
     struct Case {
@@ -560,8 +590,10 @@ TEST(Decoders, RefuseDamagedData)
     const QByteArray jpeg = resource("background.jpg");
     const QByteArray dialog = resource("dialog.jpg");
     const QByteArray gif = resource("mark.gif");
+    const QByteArray icon = resource("icon.ico");
     ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_FALSE(gif.isEmpty());
+    ASSERT_FALSE(icon.isEmpty());
     QByteArray corruptHeader = dialog;
     corruptHeader[2] = char(0x00); // the first marker no longer is one
     struct Case {
@@ -582,6 +614,10 @@ TEST(Decoders, RefuseDamagedData)
         { "nothing as GIF", DecodeGif, QByteArray() },
         { "GIF given to the JPEG decoder", DecodeJpeg, gif },
         { "JPEG given to the GIF decoder", DecodeGif, dialog },
+        { "icon cut short", DecodeIco, icon.left(icon.size() - 100) },
+        { "icon directory only", DecodeIco, icon.left(22) },
+        { "random bytes as an icon", DecodeIco, noise(4000) },
+        { "GIF given to the icon decoder", DecodeIco, gif },
     };
     for (const Case &c : cases)
         EXPECT_TRUE(c.decode(c.data).isNull()) << c.name;
