@@ -160,6 +160,9 @@ void TForm::LoadDescription(const TFormDescription &d)
     if (d.Icon)
         setWindowIcon(LoadIcon(QString::fromUtf8(d.Icon)));
 
+    // The pictures are decoded on threads of their own while the other controls are built; a
+    // picture that does not decode stops the building here, as it would have in place.
+    std::vector<std::pair<TImage *, std::shared_future<QImage>>> pictures;
     // Windowed controls take the tab order of their TabOrder, then their creation.
     std::vector<std::pair<int, QWidget *>> tabOrder;
     for (const TControlDescription &c : d.Controls) {
@@ -178,7 +181,7 @@ void TForm::LoadDescription(const TFormDescription &d)
             image->Transparent = c.Transparent;
             image->SetBounds(c.Left, c.Top, c.Width, c.Height);
             if (c.Picture)
-                image->SetPicture(LoadPicture(QString::fromUtf8(c.Picture)));
+                pictures.emplace_back(image.get(), LoadPictureLater(QString::fromUtf8(c.Picture)));
             component = image.get();
             m_graphicControls.push_back(std::move(image));
             break;
@@ -224,6 +227,8 @@ void TForm::LoadDescription(const TFormDescription &d)
             widget->setVisible(c.Visible);
         }
     }
+    for (auto &[image, picture] : pictures)
+        image->SetPicture(picture.get());
     Realign();
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

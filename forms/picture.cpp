@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <future>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -243,18 +244,25 @@ QImage DecodeResource(const QString &path)
 
 } // namespace
 
-QImage LoadPicture(const QString &resourcePath)
+std::shared_future<QImage> LoadPictureLater(const QString &resourcePath)
 {
     // A bare file name is looked up among the program's pictures.
     const QString path = resourcePath.startsWith(QLatin1Char(':'))
         ? resourcePath
         : QStringLiteral(":/pictures/") + resourcePath;
-    // Decoded once: the controls that show one picture share its pixels.
-    static std::map<QString, QImage> decoded;
-    auto it = decoded.find(path);
-    if (it == decoded.end())
-        it = decoded.emplace(path, DecodeResource(path)).first;
+    // Decoded once: the controls that show one picture share its pixels. The table is the
+    // user-interface thread's; the decoding threads only decode.
+    static std::map<QString, std::shared_future<QImage>> pictures;
+    auto it = pictures.find(path);
+    if (it == pictures.end())
+        it = pictures.emplace(path, std::async(std::launch::async, DecodeResource, path).share())
+                 .first;
     return it->second;
+}
+
+QImage LoadPicture(const QString &resourcePath)
+{
+    return LoadPictureLater(resourcePath).get();
 }
 
 QIcon LoadIcon(const QString &resourcePath)

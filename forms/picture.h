@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
 #include <stdexcept>
 
 // Baseline JPEG through libjpeg, at full size, as Format_RGB32. A null image on any
@@ -25,6 +26,9 @@ QImage DecodeIco(const QByteArray &data);
 // decoder its extension names (.jpg, .gif, .ico), once: later calls share the decoded image. A
 // picture that is missing or does not decode throws TPictureError: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);
+// The same picture decoded on a thread of its own while the caller goes on building; get()
+// gives the picture, or throws the TPictureError, once it is decoded.
+std::shared_future<QImage> LoadPictureLater(const QString &resourcePath);
 
 // The icon of the program's resources, for the window system; empty where it cannot be loaded.
 QIcon LoadIcon(const QString &resourcePath);
