@@ -297,6 +297,9 @@ TEdit::TEdit(TForm *parent)
 {
     setFrame(false);
     setTextMargins(1, 1, 1, 1);
+    // The box paints every one of its pixels (its background, then its border), so the form
+    // behind it is not painted first each time it changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     SetColor(clWindow);
     // Any text can be pasted in: a character that the face lacks is shown from a fallback.
