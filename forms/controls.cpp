@@ -312,6 +312,9 @@ TEdit::TEdit(TForm *parent)
 
 void TEdit::SetColor(TColor color)
 {
+    // The colour it already has: no new palette, which would repaint the box.
+    if (color == m_color && palette().color(QPalette::Base) == ToQColor(color))
+        return;
     m_color = color;
     QPalette p = palette();
     p.setColor(QPalette::Base, ToQColor(color));
@@ -332,8 +335,10 @@ void TEdit::SetBounds(int left, int top, int width, int height)
 
 std::string TEdit::Text() const
 {
+    const QString shown = text();
     std::string bytes;
-    for (QChar ch : text())
+    bytes.reserve(std::size_t(shown.size()));
+    for (QChar ch : shown)
         bytes.push_back(char(CodePageByte(ch.unicode())));
     return bytes;
 }

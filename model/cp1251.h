@@ -42,6 +42,9 @@ constexpr std::optional<std::uint8_t> FromUnicode(char32_t ch)
 {
     if (ch < 0x80)
         return std::uint8_t(ch);
+    // А..я, nearly every character the crossword sees, without a search of the table.
+    if (ch >= 0x0410 && ch <= 0x044F)
+        return std::uint8_t(0xC0 + (ch - 0x0410));
     for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
         if (UpperHalf[i] == ch)
             return std::uint8_t(0x80 + i);
