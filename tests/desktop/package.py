@@ -33,7 +33,12 @@ def expected_files(app_id):
 def linked_packages(program):
     """The Debian package of each shared library that the program needs, as the loader finds it."""
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", run("readelf", "-d", program))
-    found = dict(re.findall(r"^\s*(\S+) => (/\S+)", run("ldd", program), re.M))
+    listing = run("ldd", program)
+    found = dict(re.findall(r"^\s*(\S+) => (/\S+)", listing, re.M))
+    # The loader itself, needed by a program that uses thread-local storage, is listed by its
+    # path alone.
+    found.update({os.path.basename(path): path
+                  for path in re.findall(r"^\s*(/\S+) \(0x", listing, re.M)})
     packages = {}
     for soname in needed:
         path = os.path.realpath(found[soname])
