@@ -3,6 +3,7 @@
 
 #include "form.h"
 #include "formaccessible.h"
+#include "picture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -202,23 +203,49 @@ void TShape::Paint(QPainter &painter)
 
 void TImage::SetPicture(const QImage &picture)
 {
+    SetPicture(picture, QByteArray());
+}
+
+void TImage::SetPicture(const QImage &picture, const QByteArray &jpeg)
+{
     m_picture = picture;
+    m_jpeg = Transparent ? QByteArray() : jpeg;
+    m_pictureSize = picture.size();
     if (AutoSize && !picture.isNull())
         SetBounds(m_left, m_top, picture.width(), picture.height());
     Invalidate();
 }
 
+QImage TImage::Picture() const
+{
+    if (m_picture.isNull() && !m_jpeg.isEmpty())
+        return DecodeJpeg(m_jpeg);
+    return m_picture;
+}
+
 void TImage::Paint(QPainter &painter)
 {
-    if (m_picture.isNull())
-        return;
     if (Transparent) {
-        painter.drawImage(m_left, m_top, m_picture);
-    } else {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!m_picture.isNull())
+            painter.drawImage(m_left, m_top, m_picture);
+        return;
     }
+    const QRect picture(QPoint(m_left, m_top), m_pictureSize);
+    const QRect wanted = painter.hasClipping()
+        ? painter.clipBoundingRect().toAlignedRect() & picture
+        : picture;
+    if (wanted.isEmpty())
+        return;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!m_picture.isNull()) {
+        painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
+        if (!m_jpeg.isEmpty() && wanted == picture)
+            m_picture = QImage();
+    } else {
+        const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
+        painter.drawImage(m_left, wanted.top(), rows);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 TLabel::TLabel(TForm *parent, const TFontDescription &font)

@@ -109,13 +109,19 @@ public:
     // What a screen reader reads for the picture; a picture without it stays out of the tree.
     std::string AltText;
     void SetPicture(const QImage &picture);
-    const QImage &Picture() const { return m_picture; }
+    // An opaque JPEG picture with its file: once its pixels are on the window, the window's
+    // own copy is what shows, and they are let go. A later paint decodes the rows it needs.
+    void SetPicture(const QImage &picture, const QByteArray &jpeg);
+    // The decoded picture, decoded again where it was let go.
+    QImage Picture() const;
     void Paint(QPainter &painter) override;
     bool IsAccessible() const override { return !AltText.empty(); }
     std::string AccessibleName() const override { return AltText; }
 
 private:
     QImage m_picture;
+    QByteArray m_jpeg;
+    QSize m_pictureSize;
 };
 
 class TLabel : public TGraphicControl {

@@ -160,9 +160,20 @@ void TForm::LoadDescription(const TFormDescription &d)
     if (d.Icon)
         setWindowIcon(LoadIcon(QString::fromUtf8(d.Icon)));
 
-    // The pictures are decoded on threads of their own while the other controls are built; a
-    // picture that does not decode stops the building here, as it would have in place.
-    std::vector<std::pair<TImage *, std::shared_future<QImage>>> pictures;
+    // A picture that one control shows is decoded on a thread of its own while the other
+    // controls are built; one that several show is decoded once and shared. A picture that does
+    // not decode stops the building, as it would have in place.
+    struct Pending {
+        TImage *image;
+        QString path;
+        std::future<QImage> decoded;
+    };
+    std::vector<Pending> pictures;
+    std::map<QString, int> shown;
+    for (const TControlDescription &c : d.Controls) {
+        if (c.Kind == TControlKind::Image && c.Picture)
+            ++shown[QString::fromUtf8(c.Picture)];
+    }
     // Windowed controls take the tab order of their TabOrder, then their creation.
     std::vector<std::pair<int, QWidget *>> tabOrder;
     for (const TControlDescription &c : d.Controls) {
@@ -180,8 +191,12 @@ void TForm::LoadDescription(const TFormDescription &d)
             image->AutoSize = c.AutoSize;
             image->Transparent = c.Transparent;
             image->SetBounds(c.Left, c.Top, c.Width, c.Height);
-            if (c.Picture)
-                pictures.emplace_back(image.get(), LoadPictureLater(QString::fromUtf8(c.Picture)));
+            if (c.Picture) {
+                const QString path = QString::fromUtf8(c.Picture);
+                pictures.push_back({ image.get(), path,
+                                     shown[path] == 1 ? LoadPictureLater(path)
+                                                      : std::future<QImage>() });
+            }
             component = image.get();
             m_graphicControls.push_back(std::move(image));
             break;
@@ -227,8 +242,14 @@ void TForm::LoadDescription(const TFormDescription &d)
             widget->setVisible(c.Visible);
         }
     }
-    for (auto &[image, picture] : pictures)
-        image->SetPicture(picture.get());
+    for (Pending &p : pictures) {
+        if (!p.decoded.valid())
+            p.image->SetPicture(LoadPicture(p.path));
+        else if (p.path.endsWith(QLatin1String(".jpg")))
+            p.image->SetPicture(p.decoded.get(), PictureData(p.path));
+        else
+            p.image->SetPicture(p.decoded.get());
+    }
     Realign();
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <future>
@@ -143,6 +144,62 @@ QImage DecodeJpeg(const QByteArray &data)
     return ok ? image : QImage();
 }
 
+namespace {
+
+// As decodeJpegInto, for rows top to top + count - 1 only: the rows above are skipped, which
+// spares their colour conversion and upsampling.
+bool decodeJpegRowsInto(jpeg_decompress_struct *cinfo, const QByteArray &data, int top, int count,
+                        QImage *image)
+{
+    if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
+        return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(cinfo, TRUE);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    cinfo->out_color_space = JCS_EXT_BGRX;
+#else
+    cinfo->out_color_space = JCS_EXT_XRGB;
+#endif
+    jpeg_start_decompress(cinfo);
+    const int height = int(cinfo->output_height);
+    if (top < 0 || count <= 0 || top >= height || cinfo->output_components != 4)
+        return false;
+    const int rows = std::min(count, height - top);
+    *image = QImage(int(cinfo->output_width), rows, QImage::Format_RGB32);
+    if (image->isNull())
+        return false;
+    if (top > 0 && jpeg_skip_scanlines(cinfo, JDIMENSION(top)) != JDIMENSION(top))
+        return false;
+    for (int y = 0; y < rows; ++y) {
+        JSAMPROW row = image->scanLine(y);
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
+            return false;
+    }
+    // The rows below are not wanted: the decoder stops here.
+    jpeg_abort_decompress(cinfo);
+    return cinfo->err->num_warnings == 0;
+}
+
+} // namespace
+
+QImage DecodeJpegRows(const QByteArray &data, int top, int count)
+{
+    if (data.isEmpty())
+        return QImage();
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.emit_message = jpegEmitMessage;
+    errors.base.output_message = jpegOutputMessage;
+    QImage image;
+    const bool ok = decodeJpegRowsInto(&cinfo, data, top, count, &image);
+    jpeg_destroy_decompress(&cinfo);
+    return ok ? image : QImage();
+}
+
 QImage DecodeGif(const QByteArray &data)
 {
     GifSource source { &data, 0 };
@@ -244,25 +301,37 @@ QImage DecodeResource(const QString &path)
 
 } // namespace
 
-std::shared_future<QImage> LoadPictureLater(const QString &resourcePath)
+namespace {
+
+QString ResourcePath(const QString &resourcePath)
 {
     // A bare file name is looked up among the program's pictures.
-    const QString path = resourcePath.startsWith(QLatin1Char(':'))
-        ? resourcePath
-        : QStringLiteral(":/pictures/") + resourcePath;
-    // Decoded once: the controls that show one picture share its pixels. The table is the
-    // user-interface thread's; the decoding threads only decode.
-    static std::map<QString, std::shared_future<QImage>> pictures;
-    auto it = pictures.find(path);
-    if (it == pictures.end())
-        it = pictures.emplace(path, std::async(std::launch::async, DecodeResource, path).share())
-                 .first;
-    return it->second;
+    return resourcePath.startsWith(QLatin1Char(':')) ? resourcePath
+                                                     : QStringLiteral(":/pictures/") + resourcePath;
 }
+
+} // namespace
 
 QImage LoadPicture(const QString &resourcePath)
 {
-    return LoadPictureLater(resourcePath).get();
+    // Decoded once: the controls that show one picture share its pixels.
+    const QString path = ResourcePath(resourcePath);
+    static std::map<QString, QImage> decoded;
+    auto it = decoded.find(path);
+    if (it == decoded.end())
+        it = decoded.emplace(path, DecodeResource(path)).first;
+    return it->second;
+}
+
+std::future<QImage> LoadPictureLater(const QString &resourcePath)
+{
+    return std::async(std::launch::async, DecodeResource, ResourcePath(resourcePath));
+}
+
+QByteArray PictureData(const QString &resourcePath)
+{
+    QFile file(ResourcePath(resourcePath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QIcon LoadIcon(const QString &resourcePath)

@@ -13,6 +13,10 @@
 // error, including a truncated file.
 QImage DecodeJpeg(const QByteArray &data);
 
+// Rows top to top + count - 1 of a baseline JPEG (fewer where the picture ends first), pixel
+// for pixel as DecodeJpeg gives them. A null image on any error.
+QImage DecodeJpegRows(const QByteArray &data, int top, int count);
+
 // The first frame of a GIF through giflib, as Format_ARGB32 with the pixels of the
 // transparent index fully transparent. A null image on any error.
 QImage DecodeGif(const QByteArray &data);
@@ -26,9 +30,12 @@ QImage DecodeIco(const QByteArray &data);
 // decoder its extension names (.jpg, .gif, .ico), once: later calls share the decoded image. A
 // picture that is missing or does not decode throws TPictureError: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);
-// The same picture decoded on a thread of its own while the caller goes on building; get()
-// gives the picture, or throws the TPictureError, once it is decoded.
-std::shared_future<QImage> LoadPictureLater(const QString &resourcePath);
+// The same picture decoded on a thread of its own while the caller goes on building, for a
+// picture that one control shows: it is not kept here. get() gives the picture, or throws the
+// TPictureError, once it is decoded.
+std::future<QImage> LoadPictureLater(const QString &resourcePath);
+// A picture's file as the resources hold it; empty when it is not among them.
+QByteArray PictureData(const QString &resourcePath);
 
 // The icon of the program's resources, for the window system; empty where it cannot be loaded.
 QIcon LoadIcon(const QString &resourcePath);

@@ -9,6 +9,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -301,6 +302,34 @@ TEST(IconPicture, DecodesPixelForPixelAsQtsIconReaderDoes)
         }
     }
     EXPECT_LT(transparent, reference.width() * reference.height()) << "nothing shows";
+}
+
+// A repaint decodes only the rows it needs; they must be the very pixels of the whole picture,
+// whatever row a band starts on (the colour is sampled at half height, so odd and even rows
+// are decoded differently).
+TEST(DecodeJpegRows, GivesTheRowsOfTheWholePicturePixelForPixel)
+{
+    const QByteArray bytes = resource("background.jpg");
+    const QImage whole = DecodeJpeg(bytes);
+    ASSERT_FALSE(whole.isNull());
+    struct Band {
+        int top, count;
+    };
+    const Band bands[] = { { 0, 1 }, { 0, 30 }, { 1, 1 }, { 7, 9 }, { 145, 31 }, { 146, 30 },
+                           { 393, 34 }, { 720, 36 }, { 755, 1 }, { 740, 50 } };
+    for (const Band &band : bands) {
+        SCOPED_TRACE(testing::Message() << "rows from " << band.top << ", " << band.count);
+        const QImage rows = DecodeJpegRows(bytes, band.top, band.count);
+        const int count = std::min(band.count, whole.height() - band.top);
+        ASSERT_EQ(rows.size(), QSize(whole.width(), count));
+        for (int y = 0; y < count; ++y)
+            ASSERT_EQ(std::memcmp(rows.constScanLine(y), whole.constScanLine(band.top + y),
+                                  std::size_t(whole.bytesPerLine())),
+                      0)
+                << "row " << band.top + y;
+    }
+    EXPECT_TRUE(DecodeJpegRows(bytes, whole.height(), 1).isNull()) << "below the picture";
+    EXPECT_TRUE(DecodeJpegRows(bytes.left(bytes.size() / 2), 700, 10).isNull()) << "cut short";
 }
 
 TEST(LoadPicture, DecodesEachPictureOnceForEveryControlThatShowsIt)
