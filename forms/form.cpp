@@ -344,10 +344,18 @@ void TForm::CentreOnScreen()
     const TDisplaySize screen = PrimaryScreenSize();
     const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
     const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
-    // A window's position is its frame's; a form standing inside another window (the output
-    // that shows the screen) is placed in that window.
-    const QPoint origin = parentWidget() ? parentWidget()->geometry().topLeft() : QPoint();
-    move(left - origin.x(), top - origin.y());
+    // A form standing inside another window (the output that shows the screen) is placed in
+    // that window.
+    if (parentWidget()) {
+        const QPoint origin = parentWidget()->geometry().topLeft();
+        move(left - origin.x(), top - origin.y());
+        return;
+    }
+    // The client area goes inside the frame by the same margins the size was measured with.
+    // Moving the frame instead (QWidget::move) would subtract the frame that the widget last
+    // heard of with a move of its window, which can still be none when the window manager
+    // has framed the window since without moving it.
+    setGeometry(QRect(QPoint(left + frame.left(), top + frame.top()), size()));
 }
 
 void TForm::Show()
