@@ -3,11 +3,11 @@
 #pragma once
 
 #include "displaysettings.h"
+#include "startuperror.h"
 
 #include <QIcon>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class QAbstractNativeEventFilter;
@@ -20,15 +20,15 @@ class TForm;
 
 // A screen that the windows cannot be drawn on; the program ends before the display is
 // switched.
-class TScreenError : public std::runtime_error {
+class TScreenError : public TStartupError {
 public:
-    using std::runtime_error::runtime_error;
+    using TStartupError::TStartupError;
 };
 
 // The application cannot start: no X display can be reached.
-class TDisplayError : public std::runtime_error {
+class TDisplayError : public TStartupError {
 public:
-    using std::runtime_error::runtime_error;
+    using TStartupError::TStartupError;
 };
 
 class TApplication {

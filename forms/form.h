@@ -4,12 +4,12 @@
 
 #include "controls.h"
 #include "description.h"
+#include "startuperror.h"
 
 #include <QWidget>
 
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,9 +18,9 @@ class QEventLoop;
 
 // A description names a handler that its form does not have. Building the form stops with
 // it, since the control or event would otherwise do nothing.
-class TDescriptionError : public std::runtime_error {
+class TDescriptionError : public TStartupError {
 public:
-    using std::runtime_error::runtime_error;
+    using TStartupError::TStartupError;
 };
 
 constexpr int mrNone = 0;

@@ -1,13 +1,14 @@
 // picture.h: the decoders of the pictures that the window descriptions carry.
 #pragma once
 
+#include "startuperror.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QString>
 
 #include <future>
-#include <stdexcept>
 
 // Baseline JPEG through libjpeg, at full size, as Format_RGB32. A null image on any
 // error, including a truncated file.
@@ -40,7 +41,7 @@ QByteArray PictureData(const QString &resourcePath);
 // The icon of the program's resources, for the window system; empty where it cannot be loaded.
 QIcon LoadIcon(const QString &resourcePath);
 
-class TPictureError : public std::runtime_error {
+class TPictureError : public TStartupError {
 public:
-    using std::runtime_error::runtime_error;
+    using TStartupError::TStartupError;
 };

@@ -1,7 +1,6 @@
 // main.cpp: the program block: creates the main window and the hidden dialog, then runs
 // the message loop until the main window closes.
 #include "application.h"
-#include "picture.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -16,17 +15,9 @@ int main(int argc, char **argv)
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->Run();
-    } catch (const TDisplayError &error) {
-        std::fprintf(stderr, "crossword: %s\n", error.what());
-        return 1;
-    } catch (const TPictureError &error) {
-        // The forms made so far are destroyed on the way out, so the display is restored.
-        std::fprintf(stderr, "crossword: %s\n", error.what());
-        return 1;
-    } catch (const TDescriptionError &error) {
-        std::fprintf(stderr, "crossword: %s\n", error.what());
-        return 1;
-    } catch (const TScreenError &error) {
+    } catch (const TStartupError &error) {
+        // No display, a screen too poor, a picture or a window description that fails: one
+        // line. The forms made so far are destroyed on the way out, so the display is restored.
         std::fprintf(stderr, "crossword: %s\n", error.what());
         return 1;
     }
