@@ -230,9 +230,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
                wait_until(lambda: not bus.showing(dialog)), True)
         # The accessible objects go with their windows: the run ends cleanly, with a client
         # still connected.
-        program.focus(window)
-        server.key("Escape")
-        expect("exit code after Esc", program.wait_exit(), 0)
+        program.end_with_escape(window)
 
 
 if __name__ == "__main__":

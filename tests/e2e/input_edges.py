@@ -85,9 +85,7 @@ def the_command_line_is_ignored(crossword):
         with Program(crossword, server, args=args) as program:
             window = program.find_window(TITLE)
             expect("window geometry", program.wait_geometry(window, WINDOW), WINDOW)
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
 
 
 if __name__ == "__main__":

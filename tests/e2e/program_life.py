@@ -205,9 +205,7 @@ def the_configuration_comes_back_exactly(crossword, configuration):
             with crashable(crossword, server) as program:
                 window = start_and_check_window(program, server, SWITCHED)
                 if end == "Esc":
-                    program.focus(window)
-                    server.key("Escape")
-                    expect("exit code after Esc", program.wait_exit(), 0)
+                    program.end_with_escape(window)
                 else:
                     unhandled_end(program, server, window, end)
                 expect(f"display configuration after {end}",
@@ -250,9 +248,7 @@ def a_record_left_by_a_copy_that_is_gone_is_ignored(crossword):
         server.run(["xrandr", "-s", "800x600"])
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, SWITCHED)
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
         expect("screen size after the later copy's end", server.screen_size(), (800, 600))
         expect("the root window's record after the later copy's end", record_on_root(server), None)
 
@@ -321,9 +317,7 @@ def a_screen_too_small_still_takes_the_window_and_esc(crossword):
     with XServer("xvfb", 1024, 600) as server:
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, (1024, 600))
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
             expect("screen size after Esc", server.screen_size(), (1024, 600))
 
 

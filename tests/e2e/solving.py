@@ -70,6 +70,17 @@ def dialog_message(server, dialog_box, name):
     return message_start(screen), screen.of_window(dialog_box).count(LONG_MESSAGE_TAIL, is_dark)
 
 
+def expect_praise_and_close(server, box):
+    """The completion dialog at box praises a board solved without a hint; a click on its OK
+    button closes it."""
+    start, tail = dialog_message(server, box, "done.png")
+    expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
+    expect(f"dark pixels at {LONG_MESSAGE_TAIL} with no hint asked", tail, 0)
+    ok_left, ok_top, ok_width, ok_height = DIALOG_OK
+    server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
+    wait_closed(server, DONE)
+
+
 def start_solving(server, program):
     server.set_keyboard_layouts()
     window = start_and_check_window(program, server)
@@ -102,16 +113,9 @@ def typing_row_after_row_shows_each_mark_then_the_completion(crossword):
                     raise AssertionError(f"after typing row {row} ({answer}) marks wrong in: "
                                          + ", ".join(wrong))
             expect("main window's title with the dialog up", server.window_name(window), TITLE)
-            start, tail = dialog_message(server, box, "done.png")
-            expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
-            expect(f"dark pixels at {LONG_MESSAGE_TAIL} with no hint asked", tail, 0)
-            ok_left, ok_top, ok_width, ok_height = DIALOG_OK
-            server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
-            wait_closed(server, DONE)
+            expect_praise_and_close(server, box)
             expect_stays_closed(server, DONE)
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
             expect("screen size after Esc", server.screen_size(), START)
 
 
@@ -144,14 +148,10 @@ def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword)
                    None)
             server.key("space")
             wait_closed(server, DONE)
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
             expect("screen size after Esc", server.screen_size(), START)
 
 
-# A crossword of the tests' own, built from its puzzle file (tests/puzzles/four_rows.txt)
-# into a program of its own.
 # A crossword of the tests' own, built from tests/puzzles/four_rows.txt into a program of its
 # own. The marked letters, у г о л, stand in the key column 4, so the shifts are 4 - 3, 4 - 3,
 # 4 - 1 and 4 - 4; the grid is 8 columns wide (row 2 ends in column 1 + 7), so it starts at
@@ -211,19 +211,12 @@ def a_crossword_of_its_own_file_is_shown_and_solved(crossword_four_rows):
             server.type(FOUR_ROWS_ANSWERS[-1])
             dialog = program.find_window(DONE, timeout=5)
             box = dialog_geometry(server, dialog)
-            start, tail = dialog_message(server, box, "done.png")
-            expect("message drawn at the label's start (dark pixels > 20)", start > 20, True)
-            expect(f"dark pixels at {LONG_MESSAGE_TAIL} with no hint asked", tail, 0)
-            ok_left, ok_top, ok_width, ok_height = DIALOG_OK
-            server.click(box[0] + ok_left + ok_width // 2, box[1] + ok_top + ok_height // 2)
-            wait_closed(server, DONE)
+            expect_praise_and_close(server, box)
             screen = screenshot_when(server, "solved.png",
                                      lambda s: not four_rows_marks_wrong(look, s, rows))
             expect("rows whose mark is wrong once solved",
                    four_rows_marks_wrong(look, screen, rows), [])
-            program.focus(window)
-            server.key("Escape")
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ Write one function in a case script (program_life.py, board_view.py, ...) and de
         with XServer("xorg") as server, Program(crossword, server) as program:
             window = program.find_window("crossword")
             ...
-            expect("exit code after Esc", program.wait_exit(), 0)
+            program.end_with_escape(window)
 
     @case(how=["SIGTERM", "SIGINT"])          # one test per value, the value passed as `how`
     def ends_on_a_signal(crossword, how): ...
@@ -505,6 +505,13 @@ class Program:
         if not self.wait_focus(window, timeout):
             raise AssertionError(f"the window {window:#x} never took the keyboard focus (focus "
                                  f"is on {self.server.focused_window():#x})")
+
+    def end_with_escape(self, window):
+        """Gives window the keyboard focus and presses Esc, which ends the program with exit
+        code 0, or fails the case."""
+        self.focus(window)
+        self.server.key("Escape")
+        expect("exit code after Esc", self.wait_exit(), 0)
 
     def request_close(self, window, helper):
         subprocess.run([helper, str(window)], env=self.server.env(), check=True, timeout=10)
