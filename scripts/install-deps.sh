@@ -60,5 +60,6 @@ else
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends $missing
+# A mirror that drops a connection now and then costs a retry, not the run.
+$SUDO apt-get -o Acquire::Retries=3 update -q
+$SUDO apt-get -o Acquire::Retries=3 install -y -q --no-install-recommends $missing
