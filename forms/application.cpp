@@ -194,6 +194,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                                        : "cannot open display \"" + display.toStdString() + "\""));
         }
         if (server->isXwayland) {
+            m_onXwayland = true;
             output = server->primaryOutput;
             outputScale = OutputScale(output, designedScreen);
         }
@@ -333,6 +334,21 @@ void TApplication::Run()
         m_mainForm->activateWindow();
     }
     QApplication::exec();
+}
+
+void TApplication::ReturnKeyboard(TForm *form)
+{
+    if (!m_onXwayland) {
+        form->activateWindow();
+        return;
+    }
+    // On Xwayland the compositor owns the keyboard: weston's window manager takes no
+    // activation from a client and puts the X focus back on the window it chose itself (none
+    // where it has no seat) whenever a client moves it. So the X focus is left as the
+    // compositor has it, and only the application is told that the form's window is the
+    // active one again: otherwise it would go on sending the keys to the modal form that has
+    // just been hidden.
+    X11Display::announceActiveWindow(form->window()->winId());
 }
 
 void TApplication::Terminate()

@@ -76,6 +76,8 @@ public:
     // activation is a new one.
     TForm *ActiveForm() const { return m_activeForm; }
     void SetActiveForm(TForm *form) { m_activeForm = form; }
+    // Gives the keyboard back to form's window once a modal form over it has closed.
+    void ReturnKeyboard(TForm *form);
     QIcon Icon;
 
 private:
@@ -88,6 +90,8 @@ private:
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;
     bool m_terminated = false;
+    // The X server is Xwayland: the compositor, not the program, moves the keyboard.
+    bool m_onXwayland = false;
     QString m_title;
     QSocketNotifier *m_signalNotifier = nullptr;
     std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;

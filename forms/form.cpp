@@ -451,7 +451,7 @@ int TForm::ShowModal()
     if (mainForm && mainForm != this)
         mainForm->SetTopmost(true);
     if (activeBefore) {
-        activeBefore->activateWindow();
+        Application->ReturnKeyboard(activeBefore);
         if (focusBefore && activeBefore->isAncestorOf(focusBefore))
             focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     }

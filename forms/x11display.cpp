@@ -651,6 +651,23 @@ void repeatKeysByPressesAlone()
         XkbSetDetectableAutoRepeat(display, True, nullptr);
 }
 
+void announceActiveWindow(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return;
+    // An activation message (source indication 1, an application) delivered to the window
+    // itself and to no window manager; the toolkit takes it for the window's activation.
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 unsigned long destroyedWindow(const void *event)
 {
     const auto *generic = static_cast<const xcb_generic_event_t *>(event);

@@ -115,6 +115,11 @@ bool isCloseRequest(const void *event, unsigned long window);
 // this program's connection; nothing without an X11 connection.
 void repeatKeysByPressesAlone();
 
+// Tells the application's own connection, as a window manager would, that window (one of
+// the application's top-level windows) is the active window now; the X input focus is not
+// touched. Nothing without an X11 connection.
+void announceActiveWindow(unsigned long window);
+
 // The window that event reports destroyed (another client may destroy any window), or 0.
 unsigned long destroyedWindow(const void *event);
 

@@ -208,12 +208,7 @@ def requested_position(server, window):
 def the_hint_dialog_stands_centred_on_the_board(crossword):
     with Weston(*OUTPUT) as server, Program(crossword, server) as program:
         _, fresh = start(program, server)
-        # From cell 1 back over the close button to the hint button, which the blank presses.
-        server.key("shift+Tab", "shift+Tab", "space")
-        dialogs = wait_until(lambda: server.visible_windows(HINT), 5.0)
-        if not dialogs:
-            raise AssertionError(f'no window titled "{HINT}" was mapped')
-        dialog = dialogs[0]
+        dialog = open_hint_dialog(server)
         width, height = server.geometry("-id", str(dialog))[2:]
         scaled = tuple(side * SCALE for side in DIALOG_SIZE)
         expect(f"the dialog's size {width} x {height} is {scaled} give or take a pixel",
@@ -241,6 +236,42 @@ def the_hint_dialog_stands_centred_on_the_board(crossword):
                changed(shown) >= area, True)
         program.send_signal(signal.SIGTERM)
         expect("exit code after SIGTERM with the dialog up", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+def open_hint_dialog(server):
+    """From cell 1 back over the close button to the hint button, which the blank presses; the
+    dialog's window once it is mapped."""
+    server.key("shift+Tab", "shift+Tab", "space")
+    dialogs = wait_until(lambda: server.visible_windows(HINT), 5.0)
+    if not dialogs:
+        raise AssertionError(f'no window titled "{HINT}" was mapped')
+    return dialogs[0]
+
+
+@case
+def typing_after_the_hint_dialog_closes_reaches_the_board(crossword):
+    # The compositor hands no window the keyboard, so once the dialog is gone the board takes
+    # keys only if the program gives its own window the keyboard back.
+    look = Look()
+    with Weston(*OUTPUT) as server, Program(crossword, server) as program:
+        server.set_keyboard_layouts()
+        start(program, server)
+        open_hint_dialog(server)
+        server.key("Return")
+        expect("hint dialogs mapped after Enter",
+               wait_until(lambda seen: seen == [], 5.0, read=lambda: server.visible_windows(HINT)),
+               [])
+        # The hint button kept the focus: past the close button to cell 1, and row 1 typed.
+        server.key("Tab", "Tab")
+        server.type(ANSWERS[0])
+        path = os.path.join(server.tmp, "typed.png")
+        typed = wait_until(lambda p: far_from_background(look, p, mark_box(1)) > 100, 5.0,
+                           read=lambda: server.screenshot(path))
+        expect("row 1's mark shows after the dialog closed (over 100 pixels far from the "
+               "background)", far_from_background(look, typed, mark_box(1)) > 100, True)
+        server.key("Escape")
+        expect("exit code after Esc", program.wait_exit(), 0)
         expect_output_unchanged(server)
 
 
