@@ -257,6 +257,26 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     m_qt->installNativeEventFilter(m_closeRequestFilter.get());
     m_closeCommandFilter = std::make_unique<CloseCommandFilter>();
     m_qt->installEventFilter(m_closeCommandFilter.get());
+    WatchScreens();
+}
+
+void TApplication::WatchScreens()
+{
+    // The screen object reads the display once; whatever changes the screens (another
+    // program's switch, a monitor plugged in) makes it read again.
+    const auto watch = [](QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, [] { TheScreen.Invalidate(); });
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(m_qt.get(), &QGuiApplication::screenAdded, [watch](QScreen *screen) {
+        watch(screen);
+        TheScreen.Invalidate();
+    });
+    QObject::connect(m_qt.get(), &QGuiApplication::screenRemoved,
+                     [](QScreen *) { TheScreen.Invalidate(); });
+    QObject::connect(m_qt.get(), &QGuiApplication::primaryScreenChanged,
+                     [](QScreen *) { TheScreen.Invalidate(); });
 }
 
 TApplication::~TApplication()
@@ -309,9 +329,10 @@ void TApplication::Adopt(TForm *form)
         form->setWindowTitle(m_title);
         if (IsScreenOnOutputShown())
             ShowOnOutput(form);
+        // The main form's window exists from now on, hidden, with its stay-on-top standing.
+        // The other forms, hidden until their first showing, get theirs then.
+        form->window()->winId();
     }
-    // The form's window exists from now on, hidden, with its stay-on-top standing.
-    form->window()->winId();
 }
 
 void TApplication::ShowOnOutput(TForm *form)
@@ -376,22 +397,31 @@ void TApplication::DestroyForms()
     m_output.reset();
 }
 
+TDisplaySize TScreen::Size() const
+{
+    if (!m_size || m_requests != DisplayModeRequests()) {
+        m_requests = DisplayModeRequests();
+        m_size = PrimaryScreenSize();
+    }
+    return *m_size;
+}
+
 int TScreen::Width() const
 {
-    return PrimaryScreenSize().Width;
+    return Size().Width;
 }
 
 int TScreen::Height() const
 {
-    return PrimaryScreenSize().Height;
+    return Size().Height;
 }
 
 int TScreen::Left() const
 {
-    return PrimaryScreenSize().Left;
+    return Size().Left;
 }
 
 int TScreen::Top() const
 {
-    return PrimaryScreenSize().Top;
+    return Size().Top;
 }

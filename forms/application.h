@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractNativeEventFilter;
@@ -82,6 +83,7 @@ public:
 
 private:
     void Adopt(TForm *form);
+    void WatchScreens();
     void InstallSignalHandlers();
     void ShowOnOutput(TForm *form);
 
@@ -103,12 +105,20 @@ private:
 
 class TScreen {
 public:
-    // Read afresh at every call, so that a display switch shows at once.
+    // Read from the display once, and again after each display-mode request and each change
+    // of the screens that the window system reports, so that a switch shows at once.
     int Width() const;
     int Height() const;
     // The primary screen's top-left corner on the desktop, where forms are placed from.
     int Left() const;
     int Top() const;
+    TDisplaySize Size() const;
+    // The screens changed: the next call reads the display again.
+    void Invalidate() { m_size.reset(); }
+
+private:
+    mutable std::optional<TDisplaySize> m_size;
+    mutable std::uint32_t m_requests = 0;
 };
 
 extern TApplication *Application;

@@ -80,8 +80,20 @@ TDisplaySize PrimaryScreenSize()
     return { geometry.width(), geometry.height(), geometry.left(), geometry.top() };
 }
 
+namespace {
+
+std::uint32_t Requests = 0;
+
+} // namespace
+
+std::uint32_t DisplayModeRequests()
+{
+    return Requests;
+}
+
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
 {
+    ++Requests;
     // A change is only ever made for the running session: no flag stores it anywhere.
     static_cast<void>(flags);
     if (!mode)

@@ -40,3 +40,7 @@ constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
 // that a running copy recorded); a later request for the size the screen had then puts that
 // configuration back exactly, rate, panning and screen size included.
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags);
+
+// How many requests ChangeDisplaySettingsA has been given so far: a size read before one may
+// be out of date after it.
+std::uint32_t DisplayModeRequests();

@@ -341,7 +341,7 @@ void TForm::CentreOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
-    const TDisplaySize screen = PrimaryScreenSize();
+    const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
     const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
     const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
     // A form standing inside another window (the output that shows the screen) is placed in
@@ -428,6 +428,9 @@ int TForm::ShowModal()
         mainForm->SetTopmost(false);
     // Application-modal: every other window keeps its look but takes no input.
     setWindowModality(Qt::ApplicationModal);
+    // A form is given its native window when it is first shown, in time to be made the main
+    // form's transient.
+    window()->winId();
     if (mainForm && mainForm != this && windowHandle())
         windowHandle()->setTransientParent(mainForm->window()->windowHandle());
     Show();
