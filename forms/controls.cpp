@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -209,6 +210,7 @@ void TImage::SetPicture(const QImage &picture)
 void TImage::SetPicture(const QImage &picture, const QByteArray &jpeg)
 {
     m_picture = picture;
+    m_pieces.clear();
     m_jpeg = Transparent ? QByteArray() : jpeg;
     m_pictureSize = picture.size();
     if (AutoSize && !picture.isNull())
@@ -242,8 +244,26 @@ void TImage::Paint(QPainter &painter)
         if (!m_jpeg.isEmpty() && wanted == picture)
             m_picture = QImage();
     } else {
-        const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
-        painter.drawImage(m_left, wanted.top(), rows);
+        const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(),
+                                       [&](const auto &piece) { return piece.first.contains(wanted); });
+        if (kept != m_pieces.end()) {
+            painter.drawImage(wanted.topLeft(), kept->second, wanted.translated(-kept->first.topLeft()));
+        } else {
+            const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
+            QImage piece = rows.copy(wanted.left() - m_left, 0, wanted.width(), wanted.height());
+            painter.drawImage(wanted.topLeft(), piece);
+            // At most 256 KiB of pieces: the marks' places, a few kilobytes each.
+            constexpr qsizetype MaxBytes = 256 * 1024;
+            qsizetype bytes = piece.sizeInBytes();
+            for (const auto &p : m_pieces)
+                bytes += p.second.sizeInBytes();
+            while (!m_pieces.empty() && bytes > MaxBytes) {
+                bytes -= m_pieces.front().second.sizeInBytes();
+                m_pieces.erase(m_pieces.begin());
+            }
+            if (bytes <= MaxBytes)
+                m_pieces.emplace_back(wanted, std::move(piece));
+        }
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -122,6 +123,9 @@ private:
     QImage m_picture;
     QByteArray m_jpeg;
     QSize m_pictureSize;
+    // The places decoded for repaints since the picture was let go, kept for the next repaint
+    // of the same place (a mark that comes and goes), the oldest dropped first.
+    std::vector<std::pair<QRect, QImage>> m_pieces;
 };
 
 class TLabel : public TGraphicControl {

@@ -1,6 +1,7 @@
 // input_test.cpp: typing, clicking and tabbing in the letter cells of the main window, and
 // the keys that end the program.
 #include "harness.h"
+#include "picture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -376,3 +377,42 @@ TEST_F(MainWindowTest, TheCellsOwnMenuSpeaksRussian)
 }
 
 } // namespace
+
+namespace {
+
+QImage renderedAt(const QRect &place)
+{
+    QImage image(place.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    Form1->render(&image, QPoint(), QRegion(place));
+    return image;
+}
+
+} // namespace
+
+// Once painted, the background is decoded again only where a repaint needs it, and a place
+// decoded once is kept: a mark that shows and hides again and again leaves the board behind
+// it as it was at start, whichever way the background was drawn.
+TEST_F(MainWindowTest, AMarkThatComesAndGoesLeavesTheBoardBehindItAsItWas)
+{
+    typeText(answer(1));
+    ASSERT_TRUE(Form1->v[1]->Visible());
+    const QRect place = Form1->v[1]->BoundsRect();
+    const QImage withMark = renderedAt(place);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        clickCell(1);
+        typeChar(QChar(0x44A)); // a hard sign, which no answer holds
+        ASSERT_FALSE(Form1->v[1]->Visible());
+        const QImage without = renderedAt(place);
+        EXPECT_NE(without, withMark) << "the mark is still drawn";
+        const QImage background
+            = DecodeJpeg(PictureData(QStringLiteral("background.jpg")))
+                  .copy(place.translated(-Form1->Image2->Left(), -Form1->Image2->Top()));
+        EXPECT_EQ(without, background.convertToFormat(QImage::Format_RGB32));
+        clickCell(1);
+        typeChar(QChar(0x442)); // т, the row right again
+        ASSERT_TRUE(Form1->v[1]->Visible());
+        EXPECT_EQ(renderedAt(place), withMark);
+    }
+}
