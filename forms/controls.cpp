@@ -38,7 +38,9 @@ QString FaceFamily(const TFontDescription &font)
     const Key key { font.Name, font.Italic };
     auto it = faces.find(key);
     if (it == faces.end())
-        it = faces.emplace(key, QFontInfo(DescribedFont(QString::fromUtf8(font.Name), font)).family())
+        it = faces
+                 .emplace(key,
+                          QFontInfo(DescribedFont(QString::fromUtf8(font.Name), font)).family())
                  .first;
     return it->second;
 }
@@ -233,9 +235,8 @@ void TImage::Paint(QPainter &painter)
         return;
     }
     const QRect picture(QPoint(m_left, m_top), m_pictureSize);
-    const QRect wanted = painter.hasClipping()
-        ? painter.clipBoundingRect().toAlignedRect() & picture
-        : picture;
+    const QRect wanted
+        = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & picture : picture;
     if (wanted.isEmpty())
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -244,10 +245,12 @@ void TImage::Paint(QPainter &painter)
         if (!m_jpeg.isEmpty() && wanted == picture)
             m_picture = QImage();
     } else {
-        const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(),
-                                       [&](const auto &piece) { return piece.first.contains(wanted); });
+        const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const auto &piece) {
+            return piece.first.contains(wanted);
+        });
         if (kept != m_pieces.end()) {
-            painter.drawImage(wanted.topLeft(), kept->second, wanted.translated(-kept->first.topLeft()));
+            painter.drawImage(wanted.topLeft(), kept->second,
+                              wanted.translated(-kept->first.topLeft()));
         } else {
             const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
             QImage piece = rows.copy(wanted.left() - m_left, 0, wanted.width(), wanted.height());

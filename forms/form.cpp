@@ -193,9 +193,9 @@ void TForm::LoadDescription(const TFormDescription &d)
             image->SetBounds(c.Left, c.Top, c.Width, c.Height);
             if (c.Picture) {
                 const QString path = QString::fromUtf8(c.Picture);
-                pictures.push_back({ image.get(), path,
-                                     shown[path] == 1 ? LoadPictureLater(path)
-                                                      : std::future<QImage>() });
+                pictures.push_back(
+                    { image.get(), path,
+                      shown[path] == 1 ? LoadPictureLater(path) : std::future<QImage>() });
             }
             component = image.get();
             m_graphicControls.push_back(std::move(image));

@@ -6,12 +6,12 @@
 #include <QPixmap>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-#include <map>
 #include <future>
+#include <map>
 
 #include <gif_lib.h>
 #include <jpeglib.h>

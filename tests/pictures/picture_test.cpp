@@ -315,8 +315,8 @@ TEST(DecodeJpegRows, GivesTheRowsOfTheWholePicturePixelForPixel)
     struct Band {
         int top, count;
     };
-    const Band bands[] = { { 0, 1 }, { 0, 30 }, { 1, 1 }, { 7, 9 }, { 145, 31 }, { 146, 30 },
-                           { 393, 34 }, { 720, 36 }, { 755, 1 }, { 740, 50 } };
+    const Band bands[] = { { 0, 1 },    { 0, 30 },   { 1, 1 },    { 7, 9 },   { 145, 31 },
+                           { 146, 30 }, { 393, 34 }, { 720, 36 }, { 755, 1 }, { 740, 50 } };
     for (const Band &band : bands) {
         SCOPED_TRACE(testing::Message() << "rows from " << band.top << ", " << band.count);
         const QImage rows = DecodeJpegRows(bytes, band.top, band.count);
