@@ -6,6 +6,7 @@
 #include "displaywatcher.h"
 #include "form.h"
 #include "picture.h"
+#include "toolframe.h"
 #include "x11display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -170,7 +171,10 @@ public:
         if (key->key() != Qt::Key_F4 || !(key->modifiers() & Qt::AltModifier)
             || key->isAutoRepeat())
             return false;
-        if (QWidget *window = QApplication::activeWindow())
+        // A form framed inside the active window is the window that has the keyboard.
+        if (QWidget *framed = TToolFrame::FramedForm(QApplication::focusWidget()))
+            framed->close();
+        else if (QWidget *window = QApplication::activeWindow())
             window->close();
         return true;
     }
@@ -332,6 +336,10 @@ void TApplication::Adopt(TForm *form)
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
+    } else if (m_output) {
+        // The compositor places the program's other windows where it likes, mostly not on
+        // the board nor above it, so every other form stands in the output's window too.
+        form->StandInside(m_output.get());
     }
 }
 

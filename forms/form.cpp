@@ -6,6 +6,7 @@
 #include "displaysettings.h"
 #include "formaccessible.h"
 #include "picture.h"
+#include "toolframe.h"
 #include "x11display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -136,6 +137,7 @@ void TForm::LoadDescription(const TFormDescription &d)
 {
     Name = d.Name;
     m_color = d.Color;
+    m_font = d.Font;
     Position = d.Position;
     KeyPreview = d.KeyPreview;
 
@@ -334,16 +336,41 @@ void TForm::PlaceOnScreen()
     Position = poDesigned;
 }
 
+void TForm::StandInside(QWidget *host)
+{
+    if (!m_toolFrame)
+        m_toolFrame = new TToolFrame(host, this, m_font);
+}
+
+namespace {
+
+// The screen's area in the pixels of a widget inside one of the program's windows.
+QRect ScreenIn(const QWidget *widget)
+{
+    const TDisplaySize screen = PrimaryScreenSize();
+    return QRect(screen.Left, screen.Top, screen.Width, screen.Height)
+        .translated(-widget->mapToGlobal(QPoint()));
+}
+
+} // namespace
+
 void TForm::CentreOnScreen()
 {
     // Centred by the window's outer size, the frame included; never above or left of the
     // screen's corner.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = m_toolFrame ? TToolFrame::Margins()
+        : windowHandle()                ? windowHandle()->frameMargins()
+                                        : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
     const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
     const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
+    if (m_toolFrame) {
+        const QPoint origin = m_toolFrame->parentWidget()->mapToGlobal(QPoint());
+        m_toolFrame->MoveTo(left - origin.x(), top - origin.y());
+        return;
+    }
     // A form standing inside another window (the output that shows the screen) is placed in
     // that window.
     if (parentWidget()) {
@@ -419,6 +446,8 @@ int TForm::ShowModal()
     // Once the run is ending, a modal form is not shown: its loop would outlive the end.
     if (Application && Application->Terminated())
         return mrCancel;
+    if (m_toolFrame)
+        return ShowModalInFrame();
     RenewLostWindow();
     TForm *mainForm = Application ? Application->MainForm() : nullptr;
     TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
@@ -458,6 +487,37 @@ int TForm::ShowModal()
         if (focusBefore && activeBefore->isAncestorOf(focusBefore))
             focusBefore->setFocus(Qt::ActiveWindowFocusReason);
     }
+    return m_modalResult;
+}
+
+int TForm::ShowModalInFrame()
+{
+    // The frame stands in the same window as the other forms, above them, and takes every
+    // click meant for them while it is up; the keys go to the focused control, which stays
+    // among the form's own. So no window is disabled, none changes its stay-on-top standing
+    // and none is activated: the window that has the keyboard keeps it.
+    TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    m_toolFrame->SetBounds(ScreenIn(m_toolFrame->parentWidget()));
+    Show();
+    FocusFirstControl();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = mrNone;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    TheHeldKeys().BlockKeysHeldNow();
+
+    if (Application)
+        Application->SetActiveForm(activeBefore);
+    // The focus goes back before the form hides, which would otherwise hand it on to the
+    // next control of the window, a new one.
+    if (activeBefore && focusBefore && activeBefore->isAncestorOf(focusBefore))
+        focusBefore->setFocus(Qt::ActiveWindowFocusReason);
+    hide();
+    if (activeBefore)
+        Application->ReturnKeyboard(activeBefore);
     return m_modalResult;
 }
 
@@ -552,6 +612,25 @@ void TForm::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // A modal form inside another window keeps the focus among its own controls, as a
+    // window of its own would: Tab never leads out into the controls around it.
+    QWidget *from = QApplication::focusWidget();
+    if (!m_toolFrame || !m_modalLoop || !from)
+        return QWidget::focusNextPrevChild(next);
+    QWidget *w = from;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(this)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w && w != from);
+    return true;
 }
 
 void TForm::closeEvent(QCloseEvent *e)

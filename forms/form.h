@@ -15,6 +15,7 @@
 
 class QAbstractNativeEventFilter;
 class QEventLoop;
+class TToolFrame;
 
 // A description names a handler that its form does not have. Building the form stops with
 // it, since the control or event would otherwise do nothing.
@@ -62,6 +63,13 @@ public:
 
     void SetTopmost(bool topmost);
 
+    // From now on the form stands inside host, in a tool window's frame that the program
+    // draws, instead of in a window of its own on the desktop; it is placed on the screen as
+    // a window of its own would be.
+    void StandInside(QWidget *host);
+    // The frame that the form stands in inside another window, or none.
+    TToolFrame *ToolFrame() const { return m_toolFrame; }
+
     std::vector<TGraphicControl *> GraphicControls() const;
     TComponent *FindComponent(const std::string &name) const;
     template<typename T> T *Find(const std::string &name) const
@@ -87,6 +95,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -98,11 +107,14 @@ private:
     void CentreOnScreen();
     void Realign();
     void FocusFirstControl();
+    int ShowModalInFrame();
 
     std::vector<std::unique_ptr<TGraphicControl>> m_graphicControls;
     std::map<std::string, TComponent *> m_components;
     std::string m_caption;
     TColor m_color = clWhite;
+    TFontDescription m_font;
+    TToolFrame *m_toolFrame = nullptr;
     bool m_topmost = false;
     bool m_shownBefore = false;
     bool m_centreWithFrame = false;

@@ -3,9 +3,9 @@ and where no X server can be reached at all."""
 
 import os
 import re
-import signal
 import subprocess
 import sys
+import time
 
 from board_look import (ANSWERS, BLACK, CLOSE_BUTTON, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS,
                         TITLE, WHITE, Look, mark_box)
@@ -17,7 +17,6 @@ OUTPUT = (1920, 1080)
 SCALE = OUTPUT[1] / 768
 BOARD_LEFT = (OUTPUT[0] - 1024 * SCALE) / 2
 BOARD = (BOARD_LEFT, 0, 1024 * SCALE, OUTPUT[1])
-HINT = "Подсказка"
 # The message dialog's client size at 1024 x 768.
 DIALOG_SIZE = (400, 174)
 NO_X_DISPLAY = "needs an X11 display (Xorg or Xwayland)"
@@ -195,58 +194,90 @@ def clicks_land_where_they_look(crossword):
         expect_output_unchanged(server)
 
 
-def requested_position(server, window):
-    """Where the program asked for the window to stand (WM_NORMAL_HINTS), in output pixels."""
-    text = server.run(["xprop", "-id", str(window), "WM_NORMAL_HINTS"]).stdout
-    match = re.search(r"(?:user|program) specified location: (-?\d+), (-?\d+)", text)
-    if not match:
-        raise AssertionError(f"the window {window:#x} asks for no position:\n{text}")
-    return int(match.group(1)), int(match.group(2))
+# The dialog's frame, drawn by the program inside its own window: a border of 1 pixel in dark
+# grey round the client area and a caption bar of 18 pixels.
+FRAME_GREY = (64, 64, 64)
+DIALOG_OUTER = (DIALOG_SIZE[0] + 2, DIALOG_SIZE[1] + 2 + 18)
+
+
+def frame_box(picture):
+    """The dialog's frame as the output shows it, (left, top, right, bottom) in output pixels,
+    right and bottom excluded: the outermost rows and columns that hold a line of the frame's
+    grey at least four fifths of the frame's length; None where no row and column do."""
+    width, height = picture.width, picture.height
+    grey = bytes(FRAME_GREY)
+    rows, columns = [0] * height, [0] * width
+    for y in range(height):
+        line = picture.rgb[3 * y * width:3 * (y + 1) * width]
+        at = line.find(grey)
+        while at >= 0:
+            if at % 3 == 0:
+                rows[y] += 1
+                columns[at // 3] += 1
+            at = line.find(grey, at + 1)
+    long_rows = [y for y, n in enumerate(rows) if n >= 0.8 * DIALOG_OUTER[0] * SCALE]
+    long_columns = [x for x, n in enumerate(columns) if n >= 0.8 * DIALOG_OUTER[1] * SCALE]
+    if not long_rows or not long_columns:
+        return None
+    return long_columns[0], long_rows[0], long_columns[-1] + 1, long_rows[-1] + 1
+
+
+def open_hint_dialog(server, fresh):
+    """From cell 1 back over the close button to the hint button, which the blank presses; the
+    dialog's frame on the output once it shows."""
+    expect("a dialog's frame on the output before the hint", frame_box(fresh), None)
+    server.key("shift+Tab", "shift+Tab", "space")
+    path = os.path.join(server.tmp, "dialog.png")
+    shown = wait_until(lambda p: frame_box(p) is not None, 10.0,
+                       read=lambda: server.screenshot(path))
+    box = frame_box(shown)
+    if box is None:
+        raise AssertionError(f"no dialog's frame showed on the output (last seen: {path})")
+    return box, shown
+
+
+def wait_dialog_closed(server):
+    path = os.path.join(server.tmp, "closed.png")
+    closed = wait_until(lambda p: frame_box(p) is None, 10.0, read=lambda: server.screenshot(path))
+    expect("the dialog's frame after it closed", frame_box(closed), None)
 
 
 @case
 def the_hint_dialog_stands_centred_on_the_board(crossword):
     with Weston(*OUTPUT) as server, Program(crossword, server) as program:
         _, fresh = start(program, server)
-        dialog = open_hint_dialog(server)
-        width, height = server.geometry("-id", str(dialog))[2:]
-        scaled = tuple(side * SCALE for side in DIALOG_SIZE)
-        expect(f"the dialog's size {width} x {height} is {scaled} give or take a pixel",
-               abs(width - scaled[0]) <= 1 and abs(height - scaled[1]) <= 1, True)
-        # Weston places a managed window itself and moves it on no request, so the place is
-        # read where the program asked for it; other compositors honour it.
-        left, top = requested_position(server, dialog)
-        centre = (left + width / 2, top + height / 2)
-        board_centre = (BOARD[0] + BOARD[2] / 2, BOARD[1] + BOARD[3] / 2)
-        # Centred by its client area first, and with the window manager's frame once that is
-        # known, when the client stands lower by half the title bar: up to 16 pixels here.
-        expect(f"the dialog's centre {centre} within 2 pixels of the board's {board_centre} "
-               f"across, and 0 to 16 below it", abs(centre[0] - board_centre[0]) <= 2
-               and -2 <= centre[1] - board_centre[1] <= 16, True)
-        path = os.path.join(server.tmp, "dialog.png")
-
-        def changed(picture):
-            return sum(1 for y in range(0, OUTPUT[1], 4) for x in range(0, OUTPUT[0], 4)
-                       if picture.pixel(x, y) != fresh.pixel(x, y))
-
-        # Sampled on every fourth pixel each way: the dialog covers its own area at least.
-        area = width * height // 16
-        shown = wait_until(lambda p: changed(p) >= area, 5.0, read=lambda: server.screenshot(path))
-        expect(f"the dialog shows above the board (at least {area} sampled pixels changed)",
-               changed(shown) >= area, True)
-        program.send_signal(signal.SIGTERM)
-        expect("exit code after SIGTERM with the dialog up", program.wait_exit(), 0)
+        box, shown = open_hint_dialog(server, fresh)
+        left, top, right, bottom = box
+        size = (right - left, bottom - top)
+        scaled = tuple(side * SCALE for side in DIALOG_OUTER)
+        expect(f"the dialog's frame {size} is {scaled} within 2 output pixels",
+               all(abs(a - b) <= 2 for a, b in zip(size, scaled)), True)
+        # Centred on the 1024 x 768 screen, the frame included: at 311, 287 of it.
+        centre = ((left + right) / 2, (top + bottom) / 2)
+        expected = (BOARD_LEFT + (311 + DIALOG_OUTER[0] / 2) * SCALE,
+                    (287 + DIALOG_OUTER[1] / 2) * SCALE)
+        expect(f"the dialog's centre {centre} within 2 output pixels of {expected}",
+               all(abs(a - b) <= 2 for a, b in zip(centre, expected)), True)
+        # The client area is white round the text, the button and the picture; the board
+        # beside the frame is as it was.
+        client = (312, 306)
+        for x, y in ((4, 60), (120, 100), (230, 170), (395, 168)):
+            expect(f"the dialog's client {x}, {y}", pixel(shown, client[0] + x, client[1] + y),
+                   WHITE)
+        beside = on_output(305, 300)
+        expect("the board just left of the frame", shown.pixel(*beside), fresh.pixel(*beside))
+        # Esc leaves it open: the frame stays, the program runs on.
+        server.key("Escape")
+        path = os.path.join(server.tmp, "after-escape.png")
+        time.sleep(0.5)
+        expect("the dialog's frame after Esc", frame_box(server.screenshot(path)), box)
+        expect("the program after Esc in the dialog", program.process.poll(), None)
+        server.key("Return")
+        wait_dialog_closed(server)
+        expect("the program after Enter closed the dialog", program.process.poll(), None)
+        server.key("Escape")
+        expect("exit code after Esc on the board", program.wait_exit(), 0)
         expect_output_unchanged(server)
-
-
-def open_hint_dialog(server):
-    """From cell 1 back over the close button to the hint button, which the blank presses; the
-    dialog's window once it is mapped."""
-    server.key("shift+Tab", "shift+Tab", "space")
-    dialogs = wait_until(lambda: server.visible_windows(HINT), 5.0)
-    if not dialogs:
-        raise AssertionError(f'no window titled "{HINT}" was mapped')
-    return dialogs[0]
 
 
 @case
@@ -256,12 +287,10 @@ def typing_after_the_hint_dialog_closes_reaches_the_board(crossword):
     look = Look()
     with Weston(*OUTPUT) as server, Program(crossword, server) as program:
         server.set_keyboard_layouts()
-        start(program, server)
-        open_hint_dialog(server)
+        _, fresh = start(program, server)
+        open_hint_dialog(server, fresh)
         server.key("Return")
-        expect("hint dialogs mapped after Enter",
-               wait_until(lambda seen: seen == [], 5.0, read=lambda: server.visible_windows(HINT)),
-               [])
+        wait_dialog_closed(server)
         # The hint button kept the focus: past the close button to cell 1, and row 1 typed.
         server.key("Tab", "Tab")
         server.type(ANSWERS[0])
