@@ -347,7 +347,7 @@ namespace {
 // The screen's area in the pixels of a widget inside one of the program's windows.
 QRect ScreenIn(const QWidget *widget)
 {
-    const TDisplaySize screen = PrimaryScreenSize();
+    const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
     return QRect(screen.Left, screen.Top, screen.Width, screen.Height)
         .translated(-widget->mapToGlobal(QPoint()));
 }
