@@ -359,8 +359,8 @@ void TForm::CentreOnScreen()
     // Centred by the window's outer size, the frame included; never above or left of the
     // screen's corner.
     const QMargins frame = m_toolFrame ? TToolFrame::Margins()
-        : windowHandle()                ? windowHandle()->frameMargins()
-                                        : QMargins();
+        : windowHandle()               ? windowHandle()->frameMargins()
+                                       : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();

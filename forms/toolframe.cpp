@@ -127,8 +127,8 @@ void TToolFrame::paintEvent(QPaintEvent *)
     painter.setPen(m_closePressed ? Qt::white : Qt::black);
     painter.drawLine(box.bottomLeft(), box.bottomRight());
     painter.drawLine(box.topRight(), box.bottomRight());
-    const QRect cross = box.adjusted(4, 4, -4, -4).translated(m_closePressed ? 1 : 0,
-                                                              m_closePressed ? 1 : 0);
+    const QRect cross
+        = box.adjusted(4, 4, -4, -4).translated(m_closePressed ? 1 : 0, m_closePressed ? 1 : 0);
     QPen pen(Qt::black, 1.5);
     painter.setPen(pen);
     painter.setRenderHint(QPainter::Antialiasing);

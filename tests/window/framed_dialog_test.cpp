@@ -121,7 +121,7 @@ TEST_F(FramedDialogTest, StandsCentredOnTheScreenAboveTheBoardWithOkFocused)
         EXPECT_EQ(framePlace(), Centred);
         EXPECT_EQ(onOutput(Form2, QPoint()), Centred + QPoint(1, 19)) << "the client area";
         EXPECT_EQ(Form2->size(), QSize(400, 174));
-        EXPECT_EQ(QApplication::widgetAt(output()->mapToGlobal(onOutput(Form2->Button1, {5, 5}))),
+        EXPECT_EQ(QApplication::widgetAt(output()->mapToGlobal(onOutput(Form2->Button1, { 5, 5 }))),
                   Form2->Button1)
             << "the dialog is not above the board";
         EXPECT_TRUE(Form2->Button1->hasFocus());
@@ -146,17 +146,28 @@ TEST_P(ClosingTheFramedDialog, ClosesItOnlyAndGivesTheFocusBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ClosingTheFramedDialog,
-    testing::Values(
-        CloseCase { "OkClick", [] { clickThroughWindow(Form2->Button1); } },
-        CloseCase { "Enter", [] { sendKey(true, outputWindow(), Qt::Key_Return, "\r"); } },
-        CloseCase { "Blank", [] { key(Qt::Key_Space, QStringLiteral(" ")); } },
-        CloseCase { "CloseBox",
-                    [] {
-                        TToolFrame *frame = Form2->ToolFrame();
-                        QTest::mouseClick(outputWindow(), Qt::LeftButton, {},
-                                          onOutput(frame, frame->CloseBox().center()));
-                    } },
-        CloseCase { "AltF4", [] { key(Qt::Key_F4, {}, Qt::AltModifier); } }),
+    testing::Values(CloseCase { "OkClick",
+                                [] {
+                                    clickThroughWindow(Form2->Button1);
+                                } },
+                    CloseCase { "Enter",
+                                [] {
+                                    sendKey(true, outputWindow(), Qt::Key_Return, "\r");
+                                } },
+                    CloseCase { "Blank",
+                                [] {
+                                    key(Qt::Key_Space, QStringLiteral(" "));
+                                } },
+                    CloseCase { "CloseBox",
+                                [] {
+                                    TToolFrame *frame = Form2->ToolFrame();
+                                    QTest::mouseClick(outputWindow(), Qt::LeftButton, {},
+                                                      onOutput(frame, frame->CloseBox().center()));
+                                } },
+                    CloseCase { "AltF4",
+                                [] {
+                                    key(Qt::Key_F4, {}, Qt::AltModifier);
+                                } }),
     ByCaseName);
 
 TEST_F(FramedDialogTest, TakesEveryKeyAndClickWhileUp)
