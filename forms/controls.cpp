@@ -235,39 +235,48 @@ void TImage::Paint(QPainter &painter)
         return;
     }
     const QRect picture(QPoint(m_left, m_top), m_pictureSize);
-    const QRect wanted
-        = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & picture : picture;
-    if (wanted.isEmpty())
+    const QRegion clip = painter.hasClipping() ? painter.clipRegion() & picture : QRegion(picture);
+    if (clip.isEmpty())
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!m_picture.isNull()) {
         painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
-        if (!m_jpeg.isEmpty() && wanted == picture)
+        if (!m_jpeg.isEmpty() && clip == QRegion(picture))
             m_picture = QImage();
+    } else if (clip.rectCount() <= 4) {
+        // Places that were repainted together (two marks far apart, shown by one key) are
+        // taken one by one: their bounding rectangle would decode the rows between them too,
+        // and would never be found among the kept pieces.
+        for (const QRect &wanted : clip)
+            PaintPiece(painter, wanted);
     } else {
-        const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const auto &piece) {
-            return piece.first.contains(wanted);
-        });
-        if (kept != m_pieces.end()) {
-            painter.drawImage(wanted.topLeft(), kept->second,
-                              wanted.translated(-kept->first.topLeft()));
-        } else {
-            const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
-            QImage piece = rows.copy(wanted.left() - m_left, 0, wanted.width(), wanted.height());
-            painter.drawImage(wanted.topLeft(), piece);
-            // At most 256 KiB of pieces: the marks' places, a few kilobytes each.
-            constexpr qsizetype MaxBytes = 256 * 1024;
-            qsizetype bytes = piece.sizeInBytes();
-            for (const auto &p : m_pieces)
-                bytes += p.second.sizeInBytes();
-            while (!m_pieces.empty() && bytes > MaxBytes) {
-                bytes -= m_pieces.front().second.sizeInBytes();
-                m_pieces.erase(m_pieces.begin());
-            }
-            if (bytes <= MaxBytes)
-                m_pieces.emplace_back(wanted, std::move(piece));
-        }
+        PaintPiece(painter, clip.boundingRect());
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TImage::PaintPiece(QPainter &painter, const QRect &wanted)
+{
+    const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(),
+                                   [&](const auto &piece) { return piece.first.contains(wanted); });
+    if (kept != m_pieces.end()) {
+        painter.drawImage(wanted.topLeft(), kept->second, wanted.translated(-kept->first.topLeft()));
+        return;
+    }
+    const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
+    QImage piece = rows.copy(wanted.left() - m_left, 0, wanted.width(), wanted.height());
+    painter.drawImage(wanted.topLeft(), piece);
+    // At most 256 KiB of pieces: the marks' places, a few kilobytes each.
+    constexpr qsizetype MaxBytes = 256 * 1024;
+    qsizetype bytes = piece.sizeInBytes();
+    for (const auto &p : m_pieces)
+        bytes += p.second.sizeInBytes();
+    while (!m_pieces.empty() && bytes > MaxBytes) {
+        bytes -= m_pieces.front().second.sizeInBytes();
+        m_pieces.erase(m_pieces.begin());
+    }
+    if (bytes <= MaxBytes)
+        m_pieces.emplace_back(wanted, std::move(piece));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

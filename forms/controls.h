@@ -120,6 +120,9 @@ public:
     std::string AccessibleName() const override { return AltText; }
 
 private:
+    // One place of the let-go picture: from the kept pieces, or decoded and kept.
+    void PaintPiece(QPainter &painter, const QRect &wanted);
+
     QImage m_picture;
     QByteArray m_jpeg;
     QSize m_pictureSize;

@@ -533,6 +533,9 @@ std::optional<ServerInfo> describeServer()
     ErrorTrap trap(display.get());
     ServerInfo info;
     info.isXwayland = isXwayland(display.get());
+    // Only Xwayland's output decides the windows' scale; elsewhere its round trips are saved.
+    if (!info.isXwayland)
+        return info;
     if (const auto primary = primaryCrtc(display.get(), DefaultRootWindow(display.get()))) {
         const XRRCrtcInfo &crtc = *primary->crtc;
         info.primaryOutput

@@ -30,7 +30,8 @@ int chooseMode(const std::vector<ModeInfo> &modes, int width, int height);
 struct ServerInfo {
     // Xwayland, the X server of a Wayland desktop, where no client may change the display.
     bool isXwayland = false;
-    // The primary output's place and size in the server's pixels; none when unknown.
+    // On Xwayland, the primary output's place and size in the server's pixels; none when
+    // unknown, and never asked of another server.
     std::optional<TDisplaySize> primaryOutput;
 };
 

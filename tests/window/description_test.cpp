@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
@@ -198,6 +199,44 @@ TEST(BuiltWindow, DialogFollowsItsDescription)
     expectFormFollowsDescription(form, Form2Description);
     EXPECT_EQ(form.size(), QSize(400, 174));
     EXPECT_EQ(form.Caption(), "Form2");
+}
+
+// Once the background has been painted whole it is let go; later paints decode only the places
+// they cover. A paint of two places far apart (two marks changed by one key) draws both as
+// the whole picture shows them and nothing between them, again when drawn from the kept pieces.
+TEST(BuiltWindow, BackgroundLetGoRepaintsSeparatePlacesPixelForPixel)
+{
+    TForm1 form;
+    TImage *background = form.Image2;
+    const QRect bounds = background->BoundsRect();
+    QImage canvas(form.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&canvas);
+        background->Paint(painter);
+    }
+    const QImage whole = background->Picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), bounds.size());
+    const QRegion places = QRegion(bounds.left() + 20, bounds.top() + 30, 40, 25)
+        + QRegion(bounds.right() - 300, bounds.bottom() - 60, 50, 30);
+    const QRgb untouched = qRgb(255, 0, 255);
+    for (const char *round : { "decoded", "kept" }) {
+        canvas.fill(untouched);
+        {
+            QPainter painter(&canvas);
+            painter.setClipRegion(places);
+            background->Paint(painter);
+        }
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb expected = places.contains(QPoint(x, y))
+                    ? whole.pixel(x - bounds.left(), y - bounds.top())
+                    : untouched;
+                wrong += canvas.pixel(x, y) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << round;
+    }
 }
 
 TEST(BuiltWindow, DialogOkButtonIsMadeOfTheCyrillicCapitalsOAndKa)
