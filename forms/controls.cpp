@@ -241,7 +241,7 @@ void TImage::Paint(QPainter &painter)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!m_picture.isNull()) {
         painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
-        if (!m_jpeg.isEmpty() && clip == QRegion(picture))
+        if (!m_jpeg.isEmpty() && clip.boundingRect() == picture)
             m_picture = QImage();
     } else if (clip.rectCount() <= 4) {
         // Places that were repainted together (two marks far apart, shown by one key) are
