@@ -240,7 +240,15 @@ void TImage::Paint(QPainter &painter)
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (!m_picture.isNull()) {
-        painter.drawImage(m_left, m_top, m_picture.convertToFormat(QImage::Format_RGB32));
+        // Drawn once for each rectangle of the region, clipped to it: through the whole region
+        // (the board's cells cut out of it) the painter blends span by span, where under a
+        // rectangle it copies rows; the first paint of the picture takes half the time.
+        const QImage opaque = m_picture.convertToFormat(QImage::Format_RGB32);
+        for (const QRect &place : clip) {
+            painter.setClipRect(place);
+            painter.drawImage(m_left, m_top, opaque);
+        }
+        painter.setClipRegion(clip);
         if (!m_jpeg.isEmpty() && clip.boundingRect() == picture)
             m_picture = QImage();
     } else if (clip.rectCount() <= 4) {
