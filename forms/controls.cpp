@@ -268,11 +268,11 @@ void TImage::PaintPiece(QPainter &painter, const QRect &wanted)
     const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(),
                                    [&](const auto &piece) { return piece.first.contains(wanted); });
     if (kept != m_pieces.end()) {
-        painter.drawImage(wanted.topLeft(), kept->second, wanted.translated(-kept->first.topLeft()));
+        painter.drawImage(wanted.topLeft(), kept->second,
+                          wanted.translated(-kept->first.topLeft()));
         return;
     }
-    const QImage rows = DecodeJpegRows(m_jpeg, wanted.top() - m_top, wanted.height());
-    QImage piece = rows.copy(wanted.left() - m_left, 0, wanted.width(), wanted.height());
+    QImage piece = DecodeJpegPiece(m_jpeg, wanted.translated(-m_left, -m_top));
     painter.drawImage(wanted.topLeft(), piece);
     // At most 256 KiB of pieces: the marks' places, a few kilobytes each.
     constexpr qsizetype MaxBytes = 256 * 1024;
@@ -369,8 +369,12 @@ TEdit::TEdit(TForm *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     SetColor(clWindow);
-    // Any text can be pasted in: a character that the face lacks is shown from a fallback.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_text.clear();
+        m_text.reserve(std::size_t(text.size()));
+        for (QChar ch : text)
+            m_text.push_back(char(CodePageByte(ch.unicode())));
+        // Any text can be pasted in: a character that the face lacks is shown from a fallback.
         const QFont shown = FontShowing(font(), text);
         if (shown.styleStrategy() != font().styleStrategy())
             setFont(shown);
@@ -398,16 +402,6 @@ void TEdit::SetBounds(int left, int top, int width, int height)
 {
     Q_UNUSED(height);
     setGeometry(left, top, width, FlatEditHeight(font()));
-}
-
-std::string TEdit::Text() const
-{
-    const QString shown = text();
-    std::string bytes;
-    bytes.reserve(std::size_t(shown.size()));
-    for (QChar ch : shown)
-        bytes.push_back(char(CodePageByte(ch.unicode())));
-    return bytes;
 }
 
 void TEdit::SetAccessibleName(const std::string &name)

@@ -183,7 +183,7 @@ public:
     // history, which a cell emptied at every key would grow for as long as the run lasts.
     void Clear() { setText(QString()); }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
-    std::string Text() const; // code page 1251
+    const std::string &Text() const { return m_text; } // code page 1251
     // The name a screen reader reads for the box, before its text (code page 1251).
     void SetAccessibleName(const std::string &name);
 
@@ -202,6 +202,9 @@ private:
     TForm *m_form;
     TColor m_color = clWindow;
     bool m_pressed = false;
+    // The text in the code page, kept with every change: the board's check reads every
+    // cell after each key, and QLineEdit hands out an empty text as a new string each time.
+    std::string m_text;
 };
 
 // A push button. Enter clicks it when the key goes down, the blank when it comes up.

@@ -146,10 +146,13 @@ QImage DecodeJpeg(const QByteArray &data)
 
 namespace {
 
-// As decodeJpegInto, for rows top to top + count - 1 only: the rows above are skipped, which
-// spares their colour conversion and upsampling.
-bool decodeJpegRowsInto(jpeg_decompress_struct *cinfo, const QByteArray &data, int top, int count,
-                        QImage *image)
+// As decodeJpegInto, for the pixels of piece only. The rows above it are skipped, which spares
+// their colour conversion and upsampling, and only the columns about it are converted. The
+// smooth upsampling of the colour treats the first and last column that a decoder converts as
+// the picture's edges, so the converted columns reach an iMCU past the piece on either side,
+// and the piece's own columns come out as in the whole picture.
+bool decodeJpegPieceInto(jpeg_decompress_struct *cinfo, const QByteArray &data, const QRect &piece,
+                         QImage *image)
 {
     if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
         return false;
@@ -163,19 +166,30 @@ bool decodeJpegRowsInto(jpeg_decompress_struct *cinfo, const QByteArray &data, i
     cinfo->out_color_space = JCS_EXT_XRGB;
 #endif
     jpeg_start_decompress(cinfo);
-    const int height = int(cinfo->output_height);
-    if (top < 0 || count <= 0 || top >= height || cinfo->output_components != 4)
+    const QRect wanted = piece & QRect(0, 0, int(cinfo->output_width), int(cinfo->output_height));
+    if (wanted.isEmpty() || wanted.top() != piece.top() || wanted.left() != piece.left()
+        || cinfo->output_components != 4)
         return false;
-    const int rows = std::min(count, height - top);
-    *image = QImage(int(cinfo->output_width), rows, QImage::Format_RGB32);
-    if (image->isNull())
+    const int margin = cinfo->max_h_samp_factor * DCTSIZE;
+    const int left = std::max(0, wanted.left() - margin);
+    const int right = std::min(int(cinfo->output_width), wanted.right() + 1 + margin);
+    auto xoffset = JDIMENSION(left);
+    auto width = JDIMENSION(right - left);
+    if (width < cinfo->output_width)
+        jpeg_crop_scanline(cinfo, &xoffset, &width);
+    QImage rows(int(width), 1, QImage::Format_RGB32);
+    *image = QImage(wanted.size(), QImage::Format_RGB32);
+    if (rows.isNull() || image->isNull())
         return false;
-    if (top > 0 && jpeg_skip_scanlines(cinfo, JDIMENSION(top)) != JDIMENSION(top))
+    const auto top = JDIMENSION(wanted.top());
+    if (top > 0 && jpeg_skip_scanlines(cinfo, top) != top)
         return false;
-    for (int y = 0; y < rows; ++y) {
-        JSAMPROW row = image->scanLine(y);
+    const std::size_t column = std::size_t(wanted.left() - int(xoffset)) * 4;
+    for (int y = 0; y < wanted.height(); ++y) {
+        JSAMPROW row = rows.scanLine(0);
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
             return false;
+        std::memcpy(image->scanLine(y), row + column, std::size_t(wanted.width()) * 4);
     }
     // The rows below are not wanted: the decoder stops here.
     jpeg_abort_decompress(cinfo);
@@ -184,7 +198,7 @@ bool decodeJpegRowsInto(jpeg_decompress_struct *cinfo, const QByteArray &data, i
 
 } // namespace
 
-QImage DecodeJpegRows(const QByteArray &data, int top, int count)
+QImage DecodeJpegPiece(const QByteArray &data, const QRect &piece)
 {
     if (data.isEmpty())
         return QImage();
@@ -195,7 +209,7 @@ QImage DecodeJpegRows(const QByteArray &data, int top, int count)
     errors.base.emit_message = jpegEmitMessage;
     errors.base.output_message = jpegOutputMessage;
     QImage image;
-    const bool ok = decodeJpegRowsInto(&cinfo, data, top, count, &image);
+    const bool ok = decodeJpegPieceInto(&cinfo, data, piece, &image);
     jpeg_destroy_decompress(&cinfo);
     return ok ? image : QImage();
 }

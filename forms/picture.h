@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <future>
@@ -14,9 +15,10 @@
 // error, including a truncated file.
 QImage DecodeJpeg(const QByteArray &data);
 
-// Rows top to top + count - 1 of a baseline JPEG (fewer where the picture ends first), pixel
-// for pixel as DecodeJpeg gives them. A null image on any error.
-QImage DecodeJpegRows(const QByteArray &data, int top, int count);
+// The pixels of piece of a baseline JPEG (fewer where the picture ends first), pixel for
+// pixel as DecodeJpeg gives them. A null image on any error, and for a piece whose top left
+// corner lies outside the picture.
+QImage DecodeJpegPiece(const QByteArray &data, const QRect &piece);
 
 // The first frame of a GIF through giflib, as Format_ARGB32 with the pixels of the
 // transparent index fully transparent. A null image on any error.

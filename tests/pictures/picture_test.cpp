@@ -304,32 +304,41 @@ TEST(IconPicture, DecodesPixelForPixelAsQtsIconReaderDoes)
     EXPECT_LT(transparent, reference.width() * reference.height()) << "nothing shows";
 }
 
-// A repaint decodes only the rows it needs; they must be the very pixels of the whole picture,
-// whatever row a band starts on (the colour is sampled at half height, so odd and even rows
-// are decoded differently).
-TEST(DecodeJpegRows, GivesTheRowsOfTheWholePicturePixelForPixel)
+// A repaint decodes only the piece it needs; it must hold the very pixels of the whole
+// picture, whatever row and column the piece starts on: the colour is sampled at half height
+// and half width, so odd and even rows and columns are decoded differently, and a decoder
+// that converts only some columns smooths the colour at their ends as at the picture's edges.
+TEST(DecodeJpegPiece, GivesThePixelsOfTheWholePicture)
 {
     const QByteArray bytes = resource("background.jpg");
     const QImage whole = DecodeJpeg(bytes);
     ASSERT_FALSE(whole.isNull());
-    struct Band {
-        int top, count;
+    const QRect pieces[] = {
+        { 0, 0, 1012, 1 },   { 0, 0, 1012, 30 },   { 0, 1, 1012, 1 },    { 0, 7, 1012, 9 },
+        { 0, 755, 1012, 1 }, { 0, 740, 1012, 50 }, // full rows, the last band cut by the bottom
+        { 0, 0, 1, 1 },      { 1011, 755, 1, 1 },  { 1, 1, 1, 1 },       { 15, 145, 2, 31 },
+        { 16, 146, 17, 30 }, { 405, 149, 31, 30 }, { 406, 393, 31, 34 }, { 990, 720, 40, 36 },
+        { 31, 0, 33, 756 },  { 0, 300, 600, 5 },   { 411, 0, 601, 3 },
     };
-    const Band bands[] = { { 0, 1 },    { 0, 30 },   { 1, 1 },    { 7, 9 },   { 145, 31 },
-                           { 146, 30 }, { 393, 34 }, { 720, 36 }, { 755, 1 }, { 740, 50 } };
-    for (const Band &band : bands) {
-        SCOPED_TRACE(testing::Message() << "rows from " << band.top << ", " << band.count);
-        const QImage rows = DecodeJpegRows(bytes, band.top, band.count);
-        const int count = std::min(band.count, whole.height() - band.top);
-        ASSERT_EQ(rows.size(), QSize(whole.width(), count));
-        for (int y = 0; y < count; ++y)
-            ASSERT_EQ(std::memcmp(rows.constScanLine(y), whole.constScanLine(band.top + y),
-                                  std::size_t(whole.bytesPerLine())),
+    for (const QRect &piece : pieces) {
+        SCOPED_TRACE(testing::Message() << "piece at " << piece.x() << ", " << piece.y() << ", "
+                                        << piece.width() << " x " << piece.height());
+        const QImage decoded = DecodeJpegPiece(bytes, piece);
+        const QRect inside = piece & whole.rect();
+        ASSERT_EQ(decoded.size(), inside.size());
+        for (int y = 0; y < inside.height(); ++y)
+            ASSERT_EQ(std::memcmp(decoded.constScanLine(y),
+                                  whole.constScanLine(inside.top() + y) + inside.left() * 4,
+                                  std::size_t(inside.width()) * 4),
                       0)
-                << "row " << band.top + y;
+                << "row " << inside.top() + y;
     }
-    EXPECT_TRUE(DecodeJpegRows(bytes, whole.height(), 1).isNull()) << "below the picture";
-    EXPECT_TRUE(DecodeJpegRows(bytes.left(bytes.size() / 2), 700, 10).isNull()) << "cut short";
+    EXPECT_TRUE(DecodeJpegPiece(bytes, { 0, whole.height(), 10, 1 }).isNull())
+        << "below the picture";
+    EXPECT_TRUE(DecodeJpegPiece(bytes, { whole.width(), 0, 1, 1 }).isNull())
+        << "right of the picture";
+    EXPECT_TRUE(DecodeJpegPiece(bytes.left(bytes.size() / 2), { 100, 700, 50, 10 }).isNull())
+        << "cut short";
 }
 
 TEST(LoadPicture, DecodesEachPictureOnceForEveryControlThatShowsIt)
