@@ -152,7 +152,7 @@ namespace {
 // the picture's edges, so the converted columns reach an iMCU past the piece on either side,
 // and the piece's own columns come out as in the whole picture.
 bool decodeJpegPieceInto(jpeg_decompress_struct *cinfo, const QByteArray &data, const QRect &piece,
-                         QImage *image)
+                         QImage *image, QImage *row)
 {
     if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
         return false;
@@ -177,19 +177,21 @@ bool decodeJpegPieceInto(jpeg_decompress_struct *cinfo, const QByteArray &data, 
     auto width = JDIMENSION(right - left);
     if (width < cinfo->output_width)
         jpeg_crop_scanline(cinfo, &xoffset, &width);
-    QImage rows(int(width), 1, QImage::Format_RGB32);
+    // Both images belong to the caller: an error leaves this function by a long jump, past
+    // the destructors of anything made here.
+    *row = QImage(int(width), 1, QImage::Format_RGB32);
     *image = QImage(wanted.size(), QImage::Format_RGB32);
-    if (rows.isNull() || image->isNull())
+    if (row->isNull() || image->isNull())
         return false;
     const auto top = JDIMENSION(wanted.top());
     if (top > 0 && jpeg_skip_scanlines(cinfo, top) != top)
         return false;
     const std::size_t column = std::size_t(wanted.left() - int(xoffset)) * 4;
     for (int y = 0; y < wanted.height(); ++y) {
-        JSAMPROW row = rows.scanLine(0);
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
+        JSAMPROW converted = row->scanLine(0);
+        if (jpeg_read_scanlines(cinfo, &converted, 1) != 1)
             return false;
-        std::memcpy(image->scanLine(y), row + column, std::size_t(wanted.width()) * 4);
+        std::memcpy(image->scanLine(y), converted + column, std::size_t(wanted.width()) * 4);
     }
     // The rows below are not wanted: the decoder stops here.
     jpeg_abort_decompress(cinfo);
@@ -209,7 +211,8 @@ QImage DecodeJpegPiece(const QByteArray &data, const QRect &piece)
     errors.base.emit_message = jpegEmitMessage;
     errors.base.output_message = jpegOutputMessage;
     QImage image;
-    const bool ok = decodeJpegPieceInto(&cinfo, data, piece, &image);
+    QImage row;
+    const bool ok = decodeJpegPieceInto(&cinfo, data, piece, &image, &row);
     jpeg_destroy_decompress(&cinfo);
     return ok ? image : QImage();
 }
