@@ -491,10 +491,15 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
 void TEdit::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
+    // The border on the outermost pixels, as four filled lines: the pen's outline of a
+    // rectangle costs the painter several times as much, twice or three times a key.
     QPainter painter(this);
-    painter.setPen(QColor(0, 0, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect r = rect();
+    const QColor black(0, 0, 0);
+    painter.fillRect(r.left(), r.top(), r.width(), 1, black);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, black);
+    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, black);
+    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, black);
 }
 
 TButton::TButton(TForm *parent)
