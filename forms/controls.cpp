@@ -194,14 +194,27 @@ void TGraphicControl::SetEnabled(bool enabled)
     Invalidate();
 }
 
+namespace {
+
+// A black outline on the outermost pixels of r, as four filled lines: the pen's outline of a
+// rectangle costs the painter several times as much, and where the windows are scaled up the
+// lines stand each on its own pixel, equally thick on all four sides.
+void DrawOutline(QPainter &painter, const QRect &r)
+{
+    const QColor black(0, 0, 0);
+    painter.fillRect(r.left(), r.top(), r.width(), 1, black);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, black);
+    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, black);
+    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, black);
+}
+
+} // namespace
+
 void TShape::Paint(QPainter &painter)
 {
     const QRect r = BoundsRect();
     painter.fillRect(r, Qt::white);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    // The outline lies on the outermost pixels: (0, 0) to (width - 1, height - 1).
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    DrawOutline(painter, r);
 }
 
 void TImage::SetPicture(const QImage &picture)
@@ -491,15 +504,8 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
 void TEdit::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
-    // The border on the outermost pixels, as four filled lines: the pen's outline of a
-    // rectangle costs the painter several times as much, twice or three times a key.
     QPainter painter(this);
-    const QRect r = rect();
-    const QColor black(0, 0, 0);
-    painter.fillRect(r.left(), r.top(), r.width(), 1, black);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, black);
-    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, black);
-    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, black);
+    DrawOutline(painter, rect());
 }
 
 TButton::TButton(TForm *parent)
