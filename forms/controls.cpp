@@ -261,7 +261,6 @@ void TImage::Paint(QPainter &painter)
             painter.setClipRect(place);
             painter.drawImage(m_left, m_top, opaque);
         }
-        painter.setClipRegion(clip);
         if (!m_jpeg.isEmpty() && clip.boundingRect() == picture)
             m_picture = QImage();
     } else if (clip.rectCount() <= 4) {
@@ -298,7 +297,6 @@ void TImage::PaintPiece(QPainter &painter, const QRect &wanted)
     }
     if (bytes <= MaxBytes)
         m_pieces.emplace_back(wanted, std::move(piece));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 TLabel::TLabel(TForm *parent, const TFontDescription &font)

@@ -72,6 +72,8 @@ public:
     // alClient: the control fills its form's client area, whatever the form's size.
     TAlign Align = alNone;
 
+    // Paints the control with the form's painter, clipped to the control's bounds; the form
+    // saves the painter's state before and restores it after.
     virtual void Paint(QPainter &painter) = 0;
 
     // A screen reader's view of the control: whether it has a place in its form's

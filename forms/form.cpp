@@ -467,12 +467,7 @@ int TForm::ShowModal()
     activateWindow();
     FocusFirstControl();
 
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    m_modalResult = mrNone;
-    loop.exec(QEventLoop::DialogExec);
-    m_modalLoop = nullptr;
-    TheHeldKeys().BlockKeysHeldNow();
+    RunModalLoop();
 
     // The form that was active before is recorded again before anything can hand it the
     // focus back, so its return is no new activation.
@@ -502,12 +497,7 @@ int TForm::ShowModalInFrame()
     Show();
     FocusFirstControl();
 
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    m_modalResult = mrNone;
-    loop.exec(QEventLoop::DialogExec);
-    m_modalLoop = nullptr;
-    TheHeldKeys().BlockKeysHeldNow();
+    RunModalLoop();
 
     if (Application)
         Application->SetActiveForm(activeBefore);
@@ -519,6 +509,17 @@ int TForm::ShowModalInFrame()
     if (activeBefore)
         Application->ReturnKeyboard(activeBefore);
     return m_modalResult;
+}
+
+void TForm::RunModalLoop()
+{
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = mrNone;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    // A key held down as the form closes repeats into nothing until it is released.
+    TheHeldKeys().BlockKeysHeldNow();
 }
 
 void TForm::FocusFirstControl()

@@ -107,6 +107,8 @@ private:
     void CentreOnScreen();
     void Realign();
     void FocusFirstControl();
+    // Runs the form's modal loop until the form closes or the run ends.
+    void RunModalLoop();
     int ShowModalInFrame();
 
     std::vector<std::unique_ptr<TGraphicControl>> m_graphicControls;

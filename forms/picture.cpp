@@ -40,25 +40,48 @@ void jpegEmitMessage(j_common_ptr cinfo, int level)
 
 void jpegOutputMessage(j_common_ptr) { }
 
+// Reads the header and starts the decoder, for four bytes a pixel in the byte order of
+// QImage::Format_RGB32, the padding byte 0xff. Called after the caller's setjmp: an error
+// jumps back there.
+void startJpeg(jpeg_decompress_struct *cinfo, const QByteArray &data)
+{
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(cinfo, TRUE);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    cinfo->out_color_space = JCS_EXT_BGRX;
+#else
+    cinfo->out_color_space = JCS_EXT_XRGB;
+#endif
+    jpeg_start_decompress(cinfo);
+}
+
+// Runs decodeInto(cinfo) with the error manager above and gives its image, or a null image
+// where it failed.
+template<typename DecodeInto> QImage decodeJpegWith(const QByteArray &data, DecodeInto decodeInto)
+{
+    if (data.isEmpty())
+        return QImage();
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.emit_message = jpegEmitMessage;
+    errors.base.output_message = jpegOutputMessage;
+    QImage image;
+    const bool ok = decodeInto(&cinfo, &image);
+    jpeg_destroy_decompress(&cinfo);
+    return ok ? image : QImage();
+}
+
 // Kept apart from DecodeJpeg so that no object with a destructor lives in the frame that a
 // longjmp returns to; the image is written through a pointer to the caller's object.
 bool decodeJpegInto(jpeg_decompress_struct *cinfo, const QByteArray &data, QImage *image)
 {
     if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
         return false;
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(cinfo, TRUE);
-    // Four bytes a pixel in the byte order of QImage::Format_RGB32, the padding byte 0xff.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    cinfo->out_color_space = JCS_EXT_BGRX;
-#else
-    cinfo->out_color_space = JCS_EXT_XRGB;
-#endif
-    cinfo->scale_num = 1;
-    cinfo->scale_denom = 1;
-    jpeg_start_decompress(cinfo);
+    startJpeg(cinfo, data);
     *image = QImage(int(cinfo->output_width), int(cinfo->output_height), QImage::Format_RGB32);
     if (image->isNull() || cinfo->output_components != 4)
         return false;
@@ -130,18 +153,9 @@ QImage decodeFirstFrame(GifFileType *gif)
 
 QImage DecodeJpeg(const QByteArray &data)
 {
-    if (data.isEmpty())
-        return QImage();
-    jpeg_decompress_struct cinfo;
-    JpegErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.base.emit_message = jpegEmitMessage;
-    errors.base.output_message = jpegOutputMessage;
-    QImage image;
-    const bool ok = decodeJpegInto(&cinfo, data, &image);
-    jpeg_destroy_decompress(&cinfo);
-    return ok ? image : QImage();
+    return decodeJpegWith(data, [&](jpeg_decompress_struct *cinfo, QImage *image) {
+        return decodeJpegInto(cinfo, data, image);
+    });
 }
 
 namespace {
@@ -156,16 +170,7 @@ bool decodeJpegPieceInto(jpeg_decompress_struct *cinfo, const QByteArray &data, 
 {
     if (setjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump))
         return false;
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(cinfo, TRUE);
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    cinfo->out_color_space = JCS_EXT_BGRX;
-#else
-    cinfo->out_color_space = JCS_EXT_XRGB;
-#endif
-    jpeg_start_decompress(cinfo);
+    startJpeg(cinfo, data);
     const QRect wanted = piece & QRect(0, 0, int(cinfo->output_width), int(cinfo->output_height));
     if (wanted.isEmpty() || wanted.top() != piece.top() || wanted.left() != piece.left()
         || cinfo->output_components != 4)
@@ -202,19 +207,10 @@ bool decodeJpegPieceInto(jpeg_decompress_struct *cinfo, const QByteArray &data, 
 
 QImage DecodeJpegPiece(const QByteArray &data, const QRect &piece)
 {
-    if (data.isEmpty())
-        return QImage();
-    jpeg_decompress_struct cinfo;
-    JpegErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.base.emit_message = jpegEmitMessage;
-    errors.base.output_message = jpegOutputMessage;
-    QImage image;
     QImage row;
-    const bool ok = decodeJpegPieceInto(&cinfo, data, piece, &image, &row);
-    jpeg_destroy_decompress(&cinfo);
-    return ok ? image : QImage();
+    return decodeJpegWith(data, [&](jpeg_decompress_struct *cinfo, QImage *image) {
+        return decodeJpegPieceInto(cinfo, data, piece, image, &row);
+    });
 }
 
 QImage DecodeGif(const QByteArray &data)

@@ -1,6 +1,7 @@
 // board_layout.cpp: ComputeBoardLayout for any window width. The grid is centred on the width
 // and moves with it while nothing else changes; every row stands on its own
 // line with its cells side by side; the colours mark cell 1 and the key column.
+#include "board.h"
 #include "require.h"
 
 #include "boardlayout.h"
@@ -11,19 +12,9 @@
 
 namespace {
 
-const TCrossword &Board()
-{
-    static const TCrossword crossword = [] {
-        TCrossword c;
-        DeriveCounts(c);
-        return c;
-    }();
-    return crossword;
-}
-
 void RequireWellFormed(const TBoardLayout &layout, std::int32_t width)
 {
-    const TCrossword &crossword = Board();
+    const TCrossword &crossword = BuiltInBoard();
     const auto &d = *crossword.Definition;
     // The grid's span, 30 pixels a column and 2 between columns, centred on the width; a
     // half pixel goes to the even side.
@@ -73,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (width > Widest || width < -Widest)
         return -1;
 
-    const TBoardLayout layout = ComputeBoardLayout(Board(), width);
+    const TBoardLayout layout = ComputeBoardLayout(BuiltInBoard(), width);
     RequireWellFormed(layout, width);
 
     // Four pixels wider moves the whole grid two pixels right, and nothing else. (Two pixels
     // wider moves it by one or two: the half pixel of an odd span goes to the even side.)
-    const TBoardLayout wider = ComputeBoardLayout(Board(), width + 4);
+    const TBoardLayout wider = ComputeBoardLayout(BuiltInBoard(), width + 4);
     REQUIRE(wider.GridLeft == layout.GridLeft + 2);
     REQUIRE(wider.GridTop == layout.GridTop);
     for (std::size_t i = 0; i < layout.Cells.size(); ++i) {

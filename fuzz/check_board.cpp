@@ -1,6 +1,7 @@
 // check_board.cpp: CheckBoard on any cell texts. A row is right exactly when its cells, joined,
 // spell its answer; each row's state depends on its own cells alone; the counts and the closing
 // message follow the states.
+#include "board.h"
 #include "require.h"
 
 #include "check.h"
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-const TCrossword &Board()
-{
-    static const TCrossword crossword = [] {
-        TCrossword c;
-        DeriveCounts(c);
-        return c;
-    }();
-    return crossword;
-}
 
 // The letter that cell n takes in the solution, from the definition itself.
 char SolutionLetter(std::int32_t n)
@@ -39,8 +30,8 @@ char SolutionLetter(std::int32_t n)
 std::string Joined(const std::vector<std::string> &texts, int k)
 {
     std::string joined;
-    const std::int32_t first = Board().FirstCell(k);
-    for (std::int32_t n = first; n < first + Board().WordLen[k]; ++n)
+    const std::int32_t first = BuiltInBoard().FirstCell(k);
+    for (std::int32_t n = first; n < first + BuiltInBoard().WordLen[k]; ++n)
         joined += texts[std::size_t(n - 1)];
     return joined;
 }
@@ -50,7 +41,7 @@ std::string Joined(const std::vector<std::string> &texts, int k)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const TCrossword &crossword = Board();
+    const TCrossword &crossword = BuiltInBoard();
     const auto hints = input.ConsumeIntegral<std::int32_t>();
 
     // Each cell holds its solution letter, nothing, or any bytes, so that rows come out right

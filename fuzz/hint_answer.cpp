@@ -1,6 +1,7 @@
 // hint_answer.cpp: HintAnswer for any cell number. A number up to the first row's length names
 // row 1 (0 and below included), a number of the board names the row that holds that cell, and a
 // number beyond the board names none.
+#include "board.h"
 #include "require.h"
 
 #include "check.h"
@@ -14,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::int32_t n = 0;
     std::memcpy(&n, data, size < sizeof n ? size : sizeof n);
 
-    static const TCrossword crossword = [] {
-        TCrossword c;
-        DeriveCounts(c);
-        return c;
-    }();
+    const TCrossword &crossword = BuiltInBoard();
     const std::string hint = HintAnswer(crossword, n);
 
     // The rows' cell ranges, counted from the definition's answers alone.

@@ -92,7 +92,7 @@ protected:
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (ran || !Form2->IsModal() || !Form2->isVisible())
+            if (ran || !dialogIsUp())
                 return;
             ran = true;
             guard.start(stayUp);

@@ -99,24 +99,30 @@ int DialogAnswerer::unplanned() const
                              [](const DialogSeen &d) { return !d.Planned; }));
 }
 
+bool dialogIsUp()
+{
+    return Form2 && Form2->IsModal() && Form2->isVisible();
+}
+
+bool dialogTakesKeys()
+{
+    return QGuiApplication::focusWindow() == Form2->windowHandle() && Form2->Button1->hasFocus();
+}
+
 void DialogAnswerer::poll()
 {
-    if (m_busy || !Form2 || !Form2->IsModal() || !Form2->isVisible()) {
+    if (m_busy || !dialogIsUp()) {
         m_pollsWithoutFocus = 0;
         return;
     }
-    // Keys go to the dialog only once it is the focused window with OK focused.
-    const bool ready
-        = QGuiApplication::focusWindow() == Form2->windowHandle() && Form2->Button1->hasFocus();
+    // Keys go to the dialog only once it takes them.
+    const bool ready = dialogTakesKeys();
     if (!ready && ++m_pollsWithoutFocus < PollsBeforeGivingUp)
         return;
     m_busy = true;
-    if (!ready) {
-        ADD_FAILURE() << "the dialog is up but never took the focus";
-        m_seen.push_back({ Form2->Caption(), Form2->Label1->Caption(), Form2->frameGeometry(),
-                           Form2->Label1->BoundsRect(), false, false });
-        Form2->Close();
-    } else if (m_plans.empty()) {
+    if (!ready || m_plans.empty()) {
+        if (!ready)
+            ADD_FAILURE() << "the dialog is up but never took the focus";
         m_seen.push_back({ Form2->Caption(), Form2->Label1->Caption(), Form2->frameGeometry(),
                            Form2->Label1->BoundsRect(), false, false });
         Form2->Close();

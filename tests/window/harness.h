@@ -89,6 +89,11 @@ private:
     int m_pollsWithoutFocus = 0;
 };
 
+// Form2 is showing in its modal loop.
+bool dialogIsUp();
+// Keys reach the dialog: it is the focused window, with OK focused.
+bool dialogTakesKeys();
+
 // Sends one key event to a window, as the platform hands it over.
 void sendKey(bool press, QWindow *window, Qt::Key key, const QString &text,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -316,12 +316,11 @@ protected:
     // Closes the dialog once it is up and focused, each time in one of the ways a pupil has.
     void answerDialog()
     {
-        if (m_answering || !Form2 || !Form2->IsModal() || !Form2->isVisible()) {
+        if (m_answering || !dialogIsUp()) {
             m_pollsWithoutFocus = 0;
             return;
         }
-        const bool ready
-            = QGuiApplication::focusWindow() == Form2->windowHandle() && Form2->Button1->hasFocus();
+        const bool ready = dialogTakesKeys();
         if (!ready && ++m_pollsWithoutFocus < PollsBeforeGivingUp)
             return;
         m_answering = true;

@@ -1,0 +1,14 @@
+// board.h: the built-in crossword with its counts derived, made once for every input.
+#pragma once
+
+#include "puzzle.h"
+
+inline const TCrossword &BuiltInBoard()
+{
+    static const TCrossword crossword = [] {
+        TCrossword c;
+        DeriveCounts(c);
+        return c;
+    }();
+    return crossword;
+}
