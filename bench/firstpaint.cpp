@@ -10,12 +10,13 @@
 // with SIGTERM; with --hold it first waits until its standard input is closed, so that the
 // caller can measure the running program. Run it on an X server of its own.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -53,17 +54,28 @@ bool parsePoint(const char *text, Point &point)
     return true;
 }
 
-bool allPainted(Display *display, Window root, const std::vector<Point> &points)
+// Every point is asked for at once and the answers are read after, so that a window with many
+// points to check costs one round trip to the server, as one with a single point does.
+bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vector<Point> &points)
 {
-    for (const Point &p : points) {
-        XImage *image = XGetImage(display, root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
-        const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
-        if (image)
-            XDestroyImage(image);
-        if (pixel != p.rgb)
-            return false;
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (const Point &p : points)
+        cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(p.x),
+                                        std::int16_t(p.y), 1, 1, ~0u));
+    bool painted = true;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookies[i], nullptr);
+        // A 24- or 32-bit screen: one pixel is four bytes, blue first.
+        unsigned long pixel = 0;
+        if (reply && xcb_get_image_data_length(reply) >= 4) {
+            const std::uint8_t *data = xcb_get_image_data(reply);
+            pixel = (unsigned long)(data[2]) << 16 | (unsigned long)(data[1]) << 8 | data[0];
+        }
+        std::free(reply);
+        if (pixel != points[i].rgb)
+            painted = false;
     }
-    return true;
+    return painted;
 }
 
 } // namespace
@@ -106,6 +118,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const Window root = DefaultRootWindow(display);
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    const xcb_window_t xcbRoot = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     if (mapped) {
         XSelectInput(display, root, SubstructureNotifyMask);
         XSync(display, False);
@@ -129,7 +147,7 @@ int main(int argc, char **argv)
                     done = true;
             }
         } else {
-            done = allPainted(display, root, points);
+            done = allPainted(connection, xcbRoot, points);
         }
         if (done) {
             const auto ms = std::chrono::duration<double, std::milli>(
@@ -143,6 +161,7 @@ int main(int argc, char **argv)
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             std::fprintf(stderr, "%s ended before its window showed\n", program);
+            xcb_disconnect(connection);
             XCloseDisplay(display);
             return 1;
         }
@@ -156,6 +175,7 @@ int main(int argc, char **argv)
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    xcb_disconnect(connection);
     XCloseDisplay(display);
     return result;
 }
