@@ -12,6 +12,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -23,11 +24,16 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cmath>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <string>
 #include <unistd.h>
 
@@ -95,6 +101,29 @@ bool PreferX11()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     return qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
+}
+
+// Reads the font configuration (its files and the caches of the installed faces, several
+// milliseconds) on a thread of its own, while Qt connects to the display; Qt's font database,
+// which the first control's font opens, then finds it read. Called once every change that
+// the process makes to its environment and locale before Qt has been made, since the
+// reading thread consults both without a lock: the locale is set to the user's here, as Qt
+// sets it again when it starts, and the one variable that Qt removes while connecting is put
+// at the end of the environment, where its removal moves no other entry.
+std::future<void> ReadFontConfigurationAhead()
+{
+    std::setlocale(LC_ALL, "");
+    static constexpr char removedByQt[] = "DESKTOP_STARTUP_ID=";
+    for (char **entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, removedByQt, sizeof removedByQt - 1) != 0)
+            continue;
+        char *const found = *entry;
+        for (; entry[1]; ++entry)
+            entry[0] = entry[1];
+        entry[0] = found;
+        break;
+    }
+    return std::async(std::launch::async, [] { FcInit(); });
 }
 
 // The factor by which designed scales up to the largest size that fits output whole; 0, with
@@ -218,7 +247,13 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     static char fallbackName[] = "crossword";
     static int qtArgc = 1;
     static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
+    std::future<void> fontConfiguration = ReadFontConfigurationAhead();
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    // The windows' first showing connects to the session bus for the accessibility bus, and
+    // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
+    // on a thread of its own while the forms are built, the connection is up by then.
+    m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    fontConfiguration.wait();
     // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
     // for the window's backing store, and the first paint fails. The display is not touched.
     if (const QScreen *screen = QGuiApplication::primaryScreen();
@@ -291,6 +326,8 @@ TApplication::~TApplication()
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     delete m_signalNotifier;
+    if (m_sessionBus.valid())
+        m_sessionBus.wait();
     m_qt.reset();
     Application = nullptr;
 }

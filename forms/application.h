@@ -7,6 +7,7 @@
 
 #include <QIcon>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     void ShowOnOutput(TForm *form);
 
     std::unique_ptr<QApplication> m_qt;
+    std::future<void> m_sessionBus;
     std::vector<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;

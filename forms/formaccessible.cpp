@@ -247,7 +247,10 @@ void InstallFormAccessibility()
 
 void NotifyAccessibleChange(const TGraphicControl &control, QAccessible::Event change)
 {
-    if (!QAccessible::isActive() || !control.IsAccessible() || !control.Form())
+    // A form not shown yet is not in a screen reader's view, and asking whether one listens
+    // would make the connection to the accessibility bus before there is a window to read.
+    if (!control.IsAccessible() || !control.Form() || !control.Form()->isVisible()
+        || !QAccessible::isActive())
         return;
     auto *form
         = dynamic_cast<TFormAccessible *>(QAccessible::queryAccessibleInterface(control.Form()));

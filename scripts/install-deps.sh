@@ -19,6 +19,7 @@ libx11-dev
 libxrandr-dev
 libjpeg62-turbo-dev
 libgif-dev
+libfontconfig-dev
 libgl-dev
 fonts-liberation
 fonts-dejavu-core
