@@ -72,9 +72,13 @@ public:
     // alClient: the control fills its form's client area, whatever the form's size.
     TAlign Align = alNone;
 
-    // Paints the control with the form's painter, clipped to the control's bounds; the form
-    // saves the painter's state before and restores it after.
+    // Paints the control with the form's painter, clipped to what it shows of the region being
+    // painted, inside its bounds; the form saves the painter's state before and restores it
+    // after.
     virtual void Paint(QPainter &painter) = 0;
+    // The part of the control's bounds that Paint covers with opaque pixels, which the controls
+    // before it need not paint.
+    virtual QRect OpaqueRect() const { return {}; }
 
     // A screen reader's view of the control: whether it has a place in its form's
     // accessibility tree, and what it reads there while shown (code page 1251).
@@ -100,6 +104,7 @@ public:
     using TGraphicControl::TGraphicControl;
 
     void Paint(QPainter &painter) override;
+    QRect OpaqueRect() const override { return BoundsRect(); }
 };
 
 // A picture at its natural size; a transparent one leaves its transparent colour out.
@@ -118,6 +123,7 @@ public:
     // The decoded picture, decoded again where it was let go.
     QImage Picture() const;
     void Paint(QPainter &painter) override;
+    QRect OpaqueRect() const override;
     bool IsAccessible() const override { return !AltText.empty(); }
     std::string AccessibleName() const override { return AltText; }
 
@@ -150,6 +156,7 @@ public:
     QColor FontColor() const { return m_fontColor; }
     void AdjustBounds();
     void Paint(QPainter &painter) override;
+    QRect OpaqueRect() const override { return Transparent ? QRect() : BoundsRect(); }
     bool IsAccessible() const override { return ReadAsText; }
     std::string AccessibleName() const override { return m_caption; }
     // How the text is drawn in the box: alignment, wrapping, the ampersand prefix.

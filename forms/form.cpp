@@ -551,20 +551,38 @@ bool TForm::event(QEvent *e)
 
 void TForm::paintEvent(QPaintEvent *e)
 {
+    // What each control shows of the region: what no opaque control after it covers. On the
+    // screen's own pixels that is all a control paints, and the form's colour fills only what
+    // no control covers, so no pixel is painted over (the picture that fills the board would
+    // otherwise land on the white of the frame, on the form's colour). Scaled, an edge of a
+    // control can fall inside a pixel, which the controls under it then still show through.
+    const bool culled = devicePixelRatioF() == 1.0;
+    std::vector<QRegion> shown(m_graphicControls.size());
+    QRegion uncovered = e->region();
+    for (std::size_t i = m_graphicControls.size(); i-- > 0;) {
+        const TGraphicControl &control = *m_graphicControls[i];
+        if (!control.Visible())
+            continue;
+        shown[i] = uncovered & control.BoundsRect();
+        if (culled)
+            uncovered -= control.OpaqueRect();
+    }
+    if (!culled)
+        uncovered = e->region();
+
     QPainter painter(this);
     // Where the windows are shown scaled up, the pictures are too, smoothly.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRegion(e->region());
-    painter.fillRect(rect(), ToQColor(m_color));
-    for (const auto &control : m_graphicControls) {
-        if (!control->Visible())
-            continue;
-        const QRect bounds = control->BoundsRect();
-        if (!e->region().intersects(bounds))
+    if (!uncovered.isEmpty()) {
+        painter.setClipRegion(uncovered);
+        painter.fillRect(rect(), ToQColor(m_color));
+    }
+    for (std::size_t i = 0; i < m_graphicControls.size(); ++i) {
+        if (shown[i].isEmpty())
             continue;
         painter.save();
-        painter.setClipRect(bounds, Qt::IntersectClip);
-        control->Paint(painter);
+        painter.setClipRegion(shown[i]);
+        m_graphicControls[i]->Paint(painter);
         painter.restore();
     }
 }
