@@ -11,6 +11,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -30,11 +31,13 @@
 #include <cmath>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 TApplication *Application = nullptr;
@@ -91,6 +94,7 @@ void UsePixelLayout()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
     qunsetenv("QT_USE_PHYSICAL_DPI");
+    qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
 }
 
 // The display switch and the stay-on-top window are X11's: on a desktop that offers both
@@ -104,12 +108,14 @@ bool PreferX11()
 }
 
 // Reads the font configuration (its files and the caches of the installed faces, several
-// milliseconds) on a thread of its own, while Qt connects to the display; Qt's font database,
-// which the first control's font opens, then finds it read. Called once every change that
-// the process makes to its environment and locale before Qt has been made, since the
-// reading thread consults both without a lock: the locale is set to the user's here, as Qt
-// sets it again when it starts, and the one variable that Qt removes while connecting is put
-// at the end of the environment, where its removal moves no other entry.
+// milliseconds) on a thread of its own, while the program looks at the X server and Qt
+// connects to it; Qt's font database, which the first control's font opens, then finds it
+// read. The reading thread consults the environment and the locale without a lock, so it
+// starts once the variables that the program adds or removes are set, and what changes later
+// moves no entry of the environment: a variable already set is given another value in place,
+// the locale is set to the user's here, as Qt sets it again when it starts, and the one
+// variable that Qt removes while connecting is put at the end, where its removal moves no
+// other entry.
 std::future<void> ReadFontConfigurationAhead()
 {
     std::setlocale(LC_ALL, "");
@@ -124,6 +130,28 @@ std::future<void> ReadFontConfigurationAhead()
         break;
     }
     return std::async(std::launch::async, [] { FcInit(); });
+}
+
+// A window's backing store is new memory, shared with the X server: the first paint would
+// take a page fault for each of its pages as it reaches them, about 1.5 ms for the board.
+// The pages are made present on a thread of its own while the rest of the start goes on.
+std::future<void> MakeBackingStorePresent(QWidget *window)
+{
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return {};
+    store->resize(window->size());
+    const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
+    if (!image || image->isNull())
+        return {};
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const auto begin = first & ~std::uintptr_t(pageSize - 1);
+    const auto end = first + std::uintptr_t(image->sizeInBytes());
+    return std::async(std::launch::async, [begin, end] {
+        // A kernel without this request leaves the faults to the paint.
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    });
 }
 
 // The factor by which designed scales up to the largest size that fits output whole; 0, with
@@ -214,9 +242,11 @@ public:
 TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
     UsePixelLayout();
+    const bool onX11 = PreferX11();
+    std::future<void> fontConfiguration = ReadFontConfigurationAhead();
     double outputScale = 0;
     std::optional<TDisplaySize> output;
-    if (PreferX11()) {
+    if (onX11) {
         // Asked before Qt starts, which without a display would abort the process.
         const auto server = X11Display::describeServer();
         if (!server) {
@@ -236,7 +266,8 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
         // Qt draws every window scaled by this factor: text and lines at the output's own
         // resolution, pictures scaled smoothly, input mapped back to the windows' pixels.
         qputenv("QT_SCALE_FACTOR", QByteArray::number(outputScale, 'g', 17));
-        qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     }
     Application = this;
     Screen = &TheScreen;
@@ -247,7 +278,6 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     static char fallbackName[] = "crossword";
     static int qtArgc = 1;
     static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
-    std::future<void> fontConfiguration = ReadFontConfigurationAhead();
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
     // The windows' first showing connects to the session bus for the accessibility bus, and
     // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
@@ -326,8 +356,10 @@ TApplication::~TApplication()
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     delete m_signalNotifier;
-    if (m_sessionBus.valid())
-        m_sessionBus.wait();
+    for (std::future<void> *pending : { &m_sessionBus, &m_windowPages }) {
+        if (pending->valid())
+            pending->wait();
+    }
     m_qt.reset();
     Application = nullptr;
 }
@@ -373,6 +405,7 @@ void TApplication::Adopt(TForm *form)
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
+        m_windowPages = MakeBackingStorePresent(form->window());
     } else if (m_output) {
         // The compositor places the program's other windows where it likes, mostly not on
         // the board nor above it, so every other form stands in the output's window too.

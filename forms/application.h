@@ -90,6 +90,7 @@ private:
 
     std::unique_ptr<QApplication> m_qt;
     std::future<void> m_sessionBus;
+    std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;
