@@ -2,6 +2,8 @@
 // main form.
 #include "application.h"
 
+#include "controls.h"
+#include "description.h"
 #include "displaysettings.h"
 #include "displaywatcher.h"
 #include "form.h"
@@ -27,6 +29,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <clocale>
@@ -107,6 +110,26 @@ bool PreferX11()
     return qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
 }
 
+// The faces that the registered form descriptions' fonts show, each family and slant once:
+// found before Qt starts, they cost the building of the forms no search of the installed faces.
+std::vector<TKnownFace> FacesAhead()
+{
+    std::vector<TKnownFace> faces;
+    for (const TFormDescription *form : RegisteredFormDescriptions()) {
+        for (const TControlDescription &control : form->Controls) {
+            if (control.Kind != TControlKind::Label && control.Kind != TControlKind::Button)
+                continue;
+            const TFontDescription &font = control.Font;
+            const bool known = std::any_of(faces.begin(), faces.end(), [&](const TKnownFace &f) {
+                return f.Family == font.Name && f.Italic == font.Italic;
+            });
+            if (!known)
+                faces.push_back({ font.Name, font.Italic, FaceShowing(font.Name, font.Italic) });
+        }
+    }
+    return faces;
+}
+
 // Reads the font configuration (its files and the caches of the installed faces, several
 // milliseconds) on a thread of its own, while the program looks at the X server and Qt
 // connects to it; Qt's font database, which the first control's font opens, then finds it
@@ -116,7 +139,7 @@ bool PreferX11()
 // the locale is set to the user's here, as Qt sets it again when it starts, and the one
 // variable that Qt removes while connecting is put at the end, where its removal moves no
 // other entry.
-std::future<void> ReadFontConfigurationAhead()
+std::future<std::vector<TKnownFace>> ReadFontConfigurationAhead()
 {
     std::setlocale(LC_ALL, "");
     static constexpr char removedByQt[] = "DESKTOP_STARTUP_ID=";
@@ -129,7 +152,10 @@ std::future<void> ReadFontConfigurationAhead()
         entry[0] = found;
         break;
     }
-    return std::async(std::launch::async, [] { FcInit(); });
+    return std::async(std::launch::async, [] {
+        FcInit();
+        return FacesAhead();
+    });
 }
 
 // A window's backing store is new memory, shared with the X server: the first paint would
@@ -243,7 +269,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
     UsePixelLayout();
     const bool onX11 = PreferX11();
-    std::future<void> fontConfiguration = ReadFontConfigurationAhead();
+    std::future<std::vector<TKnownFace>> fontConfiguration = ReadFontConfigurationAhead();
     double outputScale = 0;
     std::optional<TDisplaySize> output;
     if (onX11) {
@@ -283,7 +309,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
     // on a thread of its own while the forms are built, the connection is up by then.
     m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-    fontConfiguration.wait();
+    KnowFaces(fontConfiguration.get());
     // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
     // for the window's backing store, and the first paint fails. The display is not touched.
     if (const QScreen *screen = QGuiApplication::primaryScreen();

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -31,14 +33,20 @@ QFont DescribedFont(const QString &family, const TFontDescription &font)
 // name that is not installed (Arial, Times New Roman). Finding it is a search through every
 // installed face, so it is made once per name and slant, and fonts are then asked of the
 // face by its own name.
+using FaceKey = std::pair<std::string, bool>;
+
+std::map<FaceKey, QString> &Faces()
+{
+    static std::map<FaceKey, QString> faces;
+    return faces;
+}
+
 QString FaceFamily(const TFontDescription &font)
 {
-    using Key = std::pair<std::string, bool>;
-    static std::map<Key, QString> faces;
-    const Key key { font.Name, font.Italic };
-    auto it = faces.find(key);
-    if (it == faces.end())
-        it = faces
+    const FaceKey key { font.Name, font.Italic };
+    auto it = Faces().find(key);
+    if (it == Faces().end())
+        it = Faces()
                  .emplace(key,
                           QFontInfo(DescribedFont(QString::fromUtf8(font.Name), font)).family())
                  .first;
@@ -46,6 +54,42 @@ QString FaceFamily(const TFontDescription &font)
 }
 
 } // namespace
+
+QString FaceShowing(const char *family, bool italic)
+{
+    // The pattern of Qt's search for a family it lacks: the family and the slant, and the
+    // user's languages before the configuration's substitutions, so that its rules for them
+    // apply; the best match heads the list that Qt takes the first installed family of.
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPattern *defaults = FcPatternCreate();
+    FcDefaultSubstitute(defaults);
+    FcValue language;
+    if (FcPatternGet(defaults, FC_LANG, 0, &language) == FcResultMatch)
+        FcPatternAdd(pattern, FC_LANG, language, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcPatternDestroy(defaults);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    QString face;
+    FcChar8 *name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        face = QString::fromUtf8(reinterpret_cast<const char *>(name));
+    if (match)
+        FcPatternDestroy(match);
+    return face;
+}
+
+void KnowFaces(const std::vector<TKnownFace> &faces)
+{
+    for (const TKnownFace &f : faces) {
+        if (!f.Face.isEmpty())
+            Faces().emplace(FaceKey { f.Family, f.Italic }, f.Face);
+    }
+}
 
 QFont MakeFont(const TFontDescription &font)
 {

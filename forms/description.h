@@ -69,3 +69,9 @@ struct TFormDescription {
     const char *OnKeyPress = nullptr;
     std::span<const TControlDescription> Controls;
 };
+
+// The program's form descriptions, each registered where it is defined
+// (`const bool registered = RegisterFormDescription(...)`): the application looks up the faces
+// that their fonts name while Qt starts, before any form is built.
+bool RegisterFormDescription(const TFormDescription &description);
+std::span<const TFormDescription *const> RegisteredFormDescriptions();

@@ -117,3 +117,9 @@ const TFormDescription Form1Description = {
     .Controls = Controls,
 };
 // clang-format on
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterFormDescription(Form1Description);
+
+} // namespace

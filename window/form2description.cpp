@@ -42,3 +42,9 @@ const TFormDescription Form2Description = {
     .Controls = Controls,
 };
 // clang-format on
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterFormDescription(Form2Description);
+
+} // namespace

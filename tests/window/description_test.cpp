@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -412,4 +413,36 @@ TEST(ControlFonts, MergeFallbackFacesOnlyForCharactersTheirFaceLacks)
         << "a character that the face lacks";
     EXPECT_EQ(cell.font().pixelSize(), 19);
     EXPECT_TRUE(cell.font().bold());
+}
+
+// The faces found ahead of Qt, for the fonts of every registered description and for names of
+// other kinds (a family that is installed, one that fontconfig has no alias for, a slant that
+// a face lacks), are the faces that Qt's font database shows for those fonts.
+TEST(ControlFonts, FacesFoundBeforeQtStartsAreTheFacesQtShows)
+{
+    const auto registered = RegisteredFormDescriptions();
+    for (const TFormDescription *form : { &Form1Description, &Form2Description })
+        EXPECT_NE(std::find(registered.begin(), registered.end(), form), registered.end())
+            << form->Name << " is registered";
+    std::vector<TFontDescription> fonts;
+    for (const TFormDescription *form : registered) {
+        for (const TControlDescription &control : form->Controls) {
+            if (control.Kind == TControlKind::Label || control.Kind == TControlKind::Button)
+                fonts.push_back(control.Font);
+        }
+    }
+    for (const char *name : { "Arial", "Times New Roman", "MS Sans Serif", "Courier New",
+                              "Liberation Sans", "DejaVu Serif", "No Such Family" }) {
+        for (const bool italic : { false, true })
+            fonts.push_back({ name, 16, false, italic, clWindowText, DEFAULT_CHARSET });
+    }
+    for (const TFontDescription &font : fonts) {
+        QFont qt(QString::fromUtf8(font.Name));
+        qt.setPixelSize(font.Height);
+        qt.setBold(font.Bold);
+        qt.setItalic(font.Italic);
+        qt.setStyleStrategy(QFont::NoFontMerging);
+        EXPECT_EQ(FaceShowing(font.Name, font.Italic), QFontInfo(qt).family())
+            << font.Name << (font.Italic ? " italic" : "");
+    }
 }
