@@ -153,7 +153,8 @@ void TForm::LoadDescription(const TFormDescription &d)
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
     // The form's own font is not looked up: none of its controls draws with it, each has a
-    // font of its own, which the edit boxes and buttons take as soon as they are made.
+    // font of its own, which the edit boxes and buttons take as soon as they are made (and
+    // edit boxes made under a TEditsMadeIn are made in theirs).
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
@@ -663,4 +664,17 @@ void TForm::closeEvent(QCloseEvent *e)
     }
     e->accept();
     Close();
+}
+
+TEditsMadeIn::TEditsMadeIn(TForm &form, const TFontDescription &font)
+    : m_applicationFont(QApplication::font())
+{
+    const QFont made = MakeFont(font);
+    QApplication::setFont(made);
+    form.setFont(made);
+}
+
+TEditsMadeIn::~TEditsMadeIn()
+{
+    QApplication::setFont(m_applicationFont);
 }

@@ -1,5 +1,6 @@
 // description_test.cpp: the two window descriptions hold the designed controls, and the
 // windows built from them carry those controls in order, in place and in their fonts.
+#include "application.h"
 #include "form1description.h"
 #include "form2description.h"
 #include "harness.h"
@@ -8,10 +9,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -192,6 +195,23 @@ TEST(BuiltWindow, MainWindowFollowsItsDescription)
     EXPECT_EQ(form.Button1->nextInFocusChain(), form.Button2) << "tab order: hint, then close";
     for (int k = 1; k <= SlotCount; ++k)
         EXPECT_FALSE(form.v[k]->Visible()) << "mark " << k;
+}
+
+// The cells are made in their own font, and the application's font is the same before and
+// after: the cells' menu, a window of its own, shows in it.
+TEST(BuiltWindow, BoardIsBuiltWithTheApplicationsFontLeftAsItWas)
+{
+    const QFont before = QApplication::font();
+    Application->CreateForm(Form1);
+    EXPECT_EQ(QApplication::font(), before);
+    {
+        const std::unique_ptr<QMenu> menu(Form1->Cells[1]->createStandardContextMenu());
+        EXPECT_EQ(menu->font(), before);
+    }
+    EXPECT_EQ(QFontInfo(Form1->Cells[1]->font()).pixelSize(), 19);
+    EXPECT_TRUE(Form1->Cells[1]->font().bold());
+    Application->DestroyForms();
+    Form1 = nullptr;
 }
 
 TEST(BuiltWindow, DialogFollowsItsDescription)
