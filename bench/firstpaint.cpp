@@ -54,16 +54,18 @@ bool parsePoint(const char *text, Point &point)
     return true;
 }
 
-// Every point is asked for at once and the answers are read after, so that a window with many
-// points to check costs one round trip to the server, as one with a single point does.
-bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vector<Point> &points)
+// The pixels of points, asked for at once and read after: one round trip to the server for
+// any number of points.
+bool pointsPainted(xcb_connection_t *connection, xcb_window_t root, const Point *points,
+                   std::size_t count)
 {
     std::vector<xcb_get_image_cookie_t> cookies;
-    for (const Point &p : points)
-        cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(p.x),
-                                        std::int16_t(p.y), 1, 1, ~0u));
+    for (std::size_t i = 0; i < count; ++i)
+        cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                        std::int16_t(points[i].x), std::int16_t(points[i].y), 1,
+                                        1, ~0u));
     bool painted = true;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookies[i], nullptr);
         // A 24- or 32-bit screen: one pixel is four bytes, blue first.
         unsigned long pixel = 0;
@@ -76,6 +78,15 @@ bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vect
             painted = false;
     }
     return painted;
+}
+
+// Until the first point has its colour only that one is asked for, so that the server answers
+// the same small question for every program while it is starting, however many points show
+// that its window is painted whole.
+bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vector<Point> &points)
+{
+    return pointsPainted(connection, root, points.data(), 1)
+        && pointsPainted(connection, root, points.data() + 1, points.size() - 1);
 }
 
 } // namespace
