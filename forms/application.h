@@ -108,8 +108,9 @@ private:
 
 class TScreen {
 public:
-    // Read from the display once, and again after each display-mode request and each change
-    // of the screens that the window system reports, so that a switch shows at once.
+    // Read from the display once, and again after each display-mode request that may have
+    // changed it and each change of the screens that the window system reports, so that a
+    // switch shows at once.
     int Width() const;
     int Height() const;
     // The primary screen's top-left corner on the desktop, where forms are placed from.

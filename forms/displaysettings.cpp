@@ -93,7 +93,6 @@ std::uint32_t DisplayModeRequests()
 
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
 {
-    ++Requests;
     // A change is only ever made for the running session: no flag stores it anywhere.
     static_cast<void>(flags);
     if (!mode)
@@ -117,6 +116,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
         };
         if (!is(ScreenOnOutput->screen) && !is(ScreenOnOutput->output))
             return DISP_CHANGE_BADMODE;
+        ++Requests;
         // An output of the screen's own size still takes it, so the screen covers the output.
         ScreenOnOutput->shown = is(ScreenOnOutput->screen);
         return DISP_CHANGE_SUCCESSFUL;
@@ -124,6 +124,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
 
     if (X11Display::isAvailable()) {
         if (Saved && int(width) == Saved->found.Width && int(height) == Saved->found.Height) {
+            ++Requests;
             if (Restore())
                 return DISP_CHANGE_SUCCESSFUL;
             // The saved mode is gone (or the server refuses it): a mode of the size will do.
@@ -136,6 +137,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     if (int(width) == current.Width && int(height) == current.Height)
         return DISP_CHANGE_SUCCESSFUL;
 
+    ++Requests;
     switch (X11Display::switchMode(int(width), int(height))) {
     case X11Display::SwitchResult::Switched:
         return DISP_CHANGE_SUCCESSFUL;

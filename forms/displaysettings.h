@@ -41,6 +41,7 @@ constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
 // configuration back exactly, rate, panning and screen size included.
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags);
 
-// How many requests ChangeDisplaySettingsA has been given so far: a size read before one may
-// be out of date after it.
+// How many requests of ChangeDisplaySettingsA so far may have changed the display: a size
+// read before one may be out of date after it. A request that finds the display at its size
+// already, or that is refused before the server is asked, changes nothing and is not counted.
 std::uint32_t DisplayModeRequests();
