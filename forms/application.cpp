@@ -25,6 +25,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
@@ -39,7 +40,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <map>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,17 +133,40 @@ std::vector<TKnownFace> FacesAhead()
     return faces;
 }
 
+// The pictures that a control of a registered description shows alone (LoadDescription
+// decodes those that several show as it builds the form).
+std::vector<QString> PicturesShownOnce()
+{
+    std::vector<QString> pictures;
+    for (const TFormDescription *form : RegisteredFormDescriptions()) {
+        std::map<std::string_view, int> shown;
+        for (const TControlDescription &control : form->Controls) {
+            if (control.Kind == TControlKind::Image && control.Picture)
+                ++shown[control.Picture];
+        }
+        for (const auto &[picture, controls] : shown) {
+            if (controls == 1)
+                pictures.push_back(QString::fromUtf8(picture.data(), qsizetype(picture.size())));
+        }
+    }
+    return pictures;
+}
+
 // Reads the font configuration (its files and the caches of the installed faces, several
 // milliseconds) on a thread of its own, while the program looks at the X server and Qt
 // connects to it; Qt's font database, which the first control's font opens, then finds it
-// read. The reading thread consults the environment and the locale without a lock, so it
+// read. The same thread then finds the descriptions' faces, given to faces, and decodes the
+// pictures that the forms' building then takes as they are. The reading thread consults the environment and the locale without a lock, so it
 // starts once the variables that the program adds or removes are set, and what changes later
 // moves no entry of the environment: a variable already set is given another value in place,
 // the locale is set to the user's here, as Qt sets it again when it starts, and the one
 // variable that Qt removes while connecting is put at the end, where its removal moves no
 // other entry.
-std::future<std::vector<TKnownFace>> ReadFontConfigurationAhead()
+std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces)
 {
+    // The first thread that Qt meets is Qt's main thread; the pictures are read through Qt's
+    // resources on the reading thread, which must not be that one.
+    QThread::currentThread();
     std::setlocale(LC_ALL, "");
     static constexpr char removedByQt[] = "DESKTOP_STARTUP_ID=";
     for (char **entry = environ; *entry; ++entry) {
@@ -152,10 +178,13 @@ std::future<std::vector<TKnownFace>> ReadFontConfigurationAhead()
         entry[0] = found;
         break;
     }
-    return std::async(std::launch::async, [] {
-        FcInit();
-        return FacesAhead();
-    });
+    return std::async(std::launch::async,
+                      [faces = std::move(faces),
+                       pictures = DecodePicturesAhead(PicturesShownOnce())]() mutable {
+                          FcInit();
+                          faces.set_value(FacesAhead());
+                          pictures();
+                      });
 }
 
 // A window's backing store is new memory, shared with the X server: the first paint would
@@ -269,7 +298,9 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
     UsePixelLayout();
     const bool onX11 = PreferX11();
-    std::future<std::vector<TKnownFace>> fontConfiguration = ReadFontConfigurationAhead();
+    std::promise<std::vector<TKnownFace>> faces;
+    std::future<std::vector<TKnownFace>> facesFound = faces.get_future();
+    m_ahead = ReadAhead(std::move(faces));
     double outputScale = 0;
     std::optional<TDisplaySize> output;
     if (onX11) {
@@ -309,7 +340,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
     // on a thread of its own while the forms are built, the connection is up by then.
     m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-    KnowFaces(fontConfiguration.get());
+    KnowFaces(facesFound.get());
     // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
     // for the window's backing store, and the first paint fails. The display is not touched.
     if (const QScreen *screen = QGuiApplication::primaryScreen();
@@ -382,7 +413,7 @@ TApplication::~TApplication()
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     delete m_signalNotifier;
-    for (std::future<void> *pending : { &m_sessionBus, &m_windowPages }) {
+    for (std::future<void> *pending : { &m_ahead, &m_sessionBus, &m_windowPages }) {
         if (pending->valid())
             pending->wait();
     }

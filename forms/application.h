@@ -89,6 +89,8 @@ private:
     void ShowOnOutput(TForm *form);
 
     std::unique_ptr<QApplication> m_qt;
+    // The reading ahead of the font configuration, the faces and the pictures.
+    std::future<void> m_ahead;
     std::future<void> m_sessionBus;
     std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;

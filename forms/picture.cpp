@@ -12,6 +12,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <memory>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -336,9 +337,48 @@ QImage LoadPicture(const QString &resourcePath)
     return it->second;
 }
 
+namespace {
+
+// The pictures on their way from DecodePicturesAhead, until a form asks for them.
+std::map<QString, std::future<QImage>> &PicturesAhead()
+{
+    static std::map<QString, std::future<QImage>> pictures;
+    return pictures;
+}
+
+} // namespace
+
 std::future<QImage> LoadPictureLater(const QString &resourcePath)
 {
-    return std::async(std::launch::async, DecodeResource, ResourcePath(resourcePath));
+    const QString path = ResourcePath(resourcePath);
+    if (const auto ahead = PicturesAhead().find(path); ahead != PicturesAhead().end()) {
+        std::future<QImage> picture = std::move(ahead->second);
+        PicturesAhead().erase(ahead);
+        return picture;
+    }
+    return std::async(std::launch::async, DecodeResource, path);
+}
+
+std::function<void()> DecodePicturesAhead(const std::vector<QString> &resourcePaths)
+{
+    std::vector<std::pair<QString, std::shared_ptr<std::promise<QImage>>>> jobs;
+    for (const QString &resourcePath : resourcePaths) {
+        const QString path = ResourcePath(resourcePath);
+        if (PicturesAhead().count(path))
+            continue;
+        auto promise = std::make_shared<std::promise<QImage>>();
+        PicturesAhead().emplace(path, promise->get_future());
+        jobs.emplace_back(path, std::move(promise));
+    }
+    return [jobs = std::move(jobs)] {
+        for (const auto &[path, promise] : jobs) {
+            try {
+                promise->set_value(DecodeResource(path));
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        }
+    };
 }
 
 QByteArray PictureData(const QString &resourcePath)

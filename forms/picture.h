@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <future>
+#include <vector>
 
 // Baseline JPEG through libjpeg, at full size, as Format_RGB32. A null image on any
 // error, including a truncated file.
@@ -37,6 +39,10 @@ QImage LoadPicture(const QString &resourcePath);
 // picture that one control shows: it is not kept here. get() gives the picture, or throws the
 // TPictureError, once it is decoded.
 std::future<QImage> LoadPictureLater(const QString &resourcePath);
+// Pictures decoded before their forms are built: the returned job decodes each of them in
+// turn, on whatever thread runs it, and LoadPictureLater gives each one's result once,
+// decoded or on its way. Called before any form asks for them.
+std::function<void()> DecodePicturesAhead(const std::vector<QString> &resourcePaths);
 // A picture's file as the resources hold it; empty when it is not among them.
 QByteArray PictureData(const QString &resourcePath);
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -677,4 +678,23 @@ TEST(LoadPicture, RefusesAMissingOrDamagedPictureInsteadOfShowingItBlank)
         const std::shared_future<QImage> later = LoadPictureLater(QString::fromLatin1(path));
         EXPECT_THROW(later.get(), TPictureError);
     }
+    // Decoded ahead, on another thread before any form asks for them, the same.
+    std::vector<QString> ahead;
+    for (const char *path : paths)
+        ahead.push_back(QString::fromLatin1(path));
+    std::thread(DecodePicturesAhead(ahead)).join();
+    for (const QString &path : ahead)
+        EXPECT_THROW(LoadPictureLater(path).get(), TPictureError) << path.toStdString();
+}
+
+// A picture decoded ahead is the picture as it decodes in place, given once; a later request
+// decodes it again.
+TEST(LoadPicture, APictureDecodedAheadIsTakenAsItDecodes)
+{
+    const QString dialog = QStringLiteral("dialog.jpg");
+    std::thread decoding(DecodePicturesAhead({ dialog }));
+    std::future<QImage> ahead = LoadPictureLater(dialog);
+    decoding.join();
+    EXPECT_EQ(ahead.get(), LoadPicture(dialog));
+    EXPECT_EQ(LoadPictureLater(QStringLiteral(":/pictures/dialog.jpg")).get(), LoadPicture(dialog));
 }
