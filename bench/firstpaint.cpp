@@ -14,9 +14,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -62,8 +62,8 @@ bool pointsPainted(xcb_connection_t *connection, xcb_window_t root, const Point 
     std::vector<xcb_get_image_cookie_t> cookies;
     for (std::size_t i = 0; i < count; ++i)
         cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
-                                        std::int16_t(points[i].x), std::int16_t(points[i].y), 1,
-                                        1, ~0u));
+                                        std::int16_t(points[i].x), std::int16_t(points[i].y), 1, 1,
+                                        ~0u));
     bool painted = true;
     for (std::size_t i = 0; i < count; ++i) {
         xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookies[i], nullptr);

@@ -32,8 +32,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -156,12 +156,12 @@ std::vector<QString> PicturesShownOnce()
 // milliseconds) on a thread of its own, while the program looks at the X server and Qt
 // connects to it; Qt's font database, which the first control's font opens, then finds it
 // read. The same thread then finds the descriptions' faces, given to faces, and decodes the
-// pictures that the forms' building then takes as they are. The reading thread consults the environment and the locale without a lock, so it
-// starts once the variables that the program adds or removes are set, and what changes later
-// moves no entry of the environment: a variable already set is given another value in place,
-// the locale is set to the user's here, as Qt sets it again when it starts, and the one
-// variable that Qt removes while connecting is put at the end, where its removal moves no
-// other entry.
+// pictures that the building of the forms takes as they are.
+// The reading thread consults the environment and the locale without a lock, so it starts
+// once the variables that the program adds or removes are set, and what changes later moves
+// no entry of the environment: a variable already set is given another value in place, the
+// locale is set to the user's here, as Qt sets it again when it starts, and the one variable
+// that Qt removes while connecting is put at the end, where its removal moves no other entry.
 std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces)
 {
     // The first thread that Qt meets is Qt's main thread; the pictures are read through Qt's
@@ -178,13 +178,13 @@ std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces)
         entry[0] = found;
         break;
     }
-    return std::async(std::launch::async,
-                      [faces = std::move(faces),
-                       pictures = DecodePicturesAhead(PicturesShownOnce())]() mutable {
-                          FcInit();
-                          faces.set_value(FacesAhead());
-                          pictures();
-                      });
+    return std::async(
+        std::launch::async,
+        [faces = std::move(faces), pictures = DecodePicturesAhead(PicturesShownOnce())]() mutable {
+            FcInit();
+            faces.set_value(FacesAhead());
+            pictures();
+        });
 }
 
 // A window's backing store is new memory, shared with the X server: the first paint would
@@ -336,10 +336,6 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     static int qtArgc = 1;
     static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
-    // The windows' first showing connects to the session bus for the accessibility bus, and
-    // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
-    // on a thread of its own while the forms are built, the connection is up by then.
-    m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     KnowFaces(facesFound.get());
     // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
     // for the window's backing store, and the first paint fails. The display is not touched.
@@ -352,6 +348,10 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                            + " bits per pixel; the crossword needs at least "
                            + std::to_string(MinimumDepth));
     }
+    // The windows' first showing connects to the session bus for the accessibility bus, and
+    // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
+    // on a thread of its own while the forms are built, the connection is up by then.
+    m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.

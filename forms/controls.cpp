@@ -29,10 +29,7 @@ QFont DescribedFont(const QString &family, const TFontDescription &font)
     return f;
 }
 
-// The face that shows a described family: the font system stands a metric twin in for a
-// name that is not installed (Arial, Times New Roman). Finding it is a search through every
-// installed face, so it is made once per name and slant, and fonts are then asked of the
-// face by its own name.
+// The faces found for described families and slants, ahead (KnowFaces) or on demand.
 using FaceKey = std::pair<std::string, bool>;
 
 std::map<FaceKey, QString> &Faces()
@@ -41,6 +38,10 @@ std::map<FaceKey, QString> &Faces()
     return faces;
 }
 
+// The face that shows a described family: the font system stands a metric twin in for a
+// name that is not installed (Arial, Times New Roman). Finding it is a search through every
+// installed face, so it is made once per name and slant (if it was not found ahead), and
+// fonts are then asked of the face by its own name.
 QString FaceFamily(const TFontDescription &font)
 {
     const FaceKey key { font.Name, font.Italic };

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
