@@ -349,9 +349,14 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                            + std::to_string(MinimumDepth));
     }
     // The windows' first showing connects to the session bus for the accessibility bus, and
-    // waits for it (where no session bus runs, for a failed attempt to launch one): made here,
-    // on a thread of its own while the forms are built, the connection is up by then.
-    m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    // waits for it: made here, on a thread of its own while the forms are built, the
+    // connection is up by then. Only to a bus that the session names: without one the
+    // connection means launching a bus, which forks this process from the connecting thread
+    // while the others build the forms, and the child that does not yet run the launcher
+    // holds whatever locks they held (a sanitized build's allocator then never lets it go).
+    // That attempt is left to the first showing, when the main thread waits for it.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        m_sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
