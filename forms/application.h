@@ -120,7 +120,11 @@ public:
     int Top() const;
     TDisplaySize Size() const;
     // The screens changed: the next call reads the display again.
-    void Invalidate() { m_size.reset(); }
+    void Invalidate()
+    {
+        m_size.reset();
+        ForgetScreenSize();
+    }
 
 private:
     mutable std::optional<TDisplaySize> m_size;

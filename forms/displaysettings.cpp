@@ -63,13 +63,28 @@ TDisplaySize ScreenOutput()
     return ScreenOnOutput ? ScreenOnOutput->output : TDisplaySize {};
 }
 
+namespace {
+
+std::uint32_t Requests = 0;
+
+// The size that the X server gave last, with the count of requests at the time.
+struct TRead {
+    TDisplaySize size;
+    std::uint32_t requests = 0;
+};
+std::optional<TRead> LastRead;
+
+} // namespace
+
 TDisplaySize PrimaryScreenSize()
 {
     if (ScreenOnOutput)
         return ScreenOnOutput->shown ? ScreenOnOutput->screen : ScreenOnOutput->output;
     if (X11Display::isAvailable()) {
-        if (const auto size = X11Display::screenSize())
+        if (const auto size = X11Display::screenSize()) {
+            LastRead = TRead { *size, Requests };
             return *size;
+        }
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
@@ -80,11 +95,10 @@ TDisplaySize PrimaryScreenSize()
     return { geometry.width(), geometry.height(), geometry.left(), geometry.top() };
 }
 
-namespace {
-
-std::uint32_t Requests = 0;
-
-} // namespace
+void ForgetScreenSize()
+{
+    LastRead.reset();
+}
 
 std::uint32_t DisplayModeRequests()
 {
@@ -98,8 +112,11 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     if (!mode)
         return DISP_CHANGE_FAILED;
 
-    // A dimension the record does not flag keeps its current value.
-    TDisplaySize current = PrimaryScreenSize();
+    // A dimension the record does not flag keeps its current value: the size read last, where
+    // no request and no change of the screens has come since (the board's set-up has just
+    // read it), or else the server's answer now.
+    TDisplaySize current
+        = LastRead && LastRead->requests == Requests ? LastRead->size : PrimaryScreenSize();
     const std::uint32_t fields = mode->get32(TDevModeA::OffsetFields);
     const std::uint32_t width = (fields & DM_PELSWIDTH) ? mode->get32(TDevModeA::OffsetPelsWidth)
                                                         : std::uint32_t(current.Width);

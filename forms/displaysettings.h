@@ -27,6 +27,8 @@ TDisplaySize ScreenOutput();
 // The primary screen's size at the moment of the call: on X11 the X server's answer,
 // not a value cached until the change events arrive; elsewhere Qt's primary screen.
 TDisplaySize PrimaryScreenSize();
+// The screens have changed (the window system says so): a size read before is out of date.
+void ForgetScreenSize();
 
 constexpr std::int32_t DISP_CHANGE_SUCCESSFUL = 0;
 constexpr std::int32_t DISP_CHANGE_FAILED = -1;
