@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TApplication *Application = nullptr;
@@ -111,6 +112,29 @@ bool PreferX11()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     return qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
+}
+
+// Where the session names no bus, Qt's screen-reader bridge asks libdbus for one at the
+// windows' first showing: libdbus takes the bus in the user's runtime folder, or else forks
+// the process to run dbus-launch, which finds or starts one. Where neither is there, that can
+// only fail, after some milliseconds and a dozen attempts to run the missing program; the bus
+// is then named by an address that no transport takes, which fails at once.
+void NameNoBusWhereNoneCanBeFound()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    struct stat found { };
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && stat((runtime + "/bus").constData(), &found) == 0
+        && S_ISSOCK(found.st_mode))
+        return;
+    QByteArrayList folders = qgetenv("PATH").split(':');
+    folders.prepend("/usr/bin");
+    for (const QByteArray &folder : folders) {
+        if (!folder.isEmpty() && access((folder + "/dbus-launch").constData(), X_OK) == 0)
+            return;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 // The faces that the registered form descriptions' fonts show, each family and slant once:
@@ -298,6 +322,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
     UsePixelLayout();
     const bool onX11 = PreferX11();
+    NameNoBusWhereNoneCanBeFound();
     std::promise<std::vector<TKnownFace>> faces;
     std::future<std::vector<TKnownFace>> facesFound = faces.get_future();
     m_ahead = ReadAhead(std::move(faces));
