@@ -40,9 +40,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
-#include <map>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,20 +156,16 @@ std::vector<TKnownFace> FacesAhead()
     return faces;
 }
 
-// The pictures that a control of a registered description shows alone (LoadDescription
-// decodes those that several show as it builds the form).
+// The pictures that a control of a registered description shows alone, which the building
+// of its form takes from LoadPictureLater.
 std::vector<QString> PicturesShownOnce()
 {
     std::vector<QString> pictures;
     for (const TFormDescription *form : RegisteredFormDescriptions()) {
-        std::map<std::string_view, int> shown;
         for (const TControlDescription &control : form->Controls) {
-            if (control.Kind == TControlKind::Image && control.Picture)
-                ++shown[control.Picture];
-        }
-        for (const auto &[picture, controls] : shown) {
-            if (controls == 1)
-                pictures.push_back(QString::fromUtf8(picture.data(), qsizetype(picture.size())));
+            if (control.Kind == TControlKind::Image && control.Picture
+                && ShownByOneControl(*form, control.Picture))
+                pictures.push_back(QString::fromUtf8(control.Picture));
         }
     }
     return pictures;
@@ -564,11 +559,7 @@ void TApplication::DestroyForms()
 
 TDisplaySize TScreen::Size() const
 {
-    if (!m_size || m_requests != DisplayModeRequests()) {
-        m_requests = DisplayModeRequests();
-        m_size = PrimaryScreenSize();
-    }
-    return *m_size;
+    return KnownScreenSize();
 }
 
 int TScreen::Width() const

@@ -9,7 +9,6 @@
 
 #include <future>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QAbstractNativeEventFilter;
@@ -120,15 +119,7 @@ public:
     int Top() const;
     TDisplaySize Size() const;
     // The screens changed: the next call reads the display again.
-    void Invalidate()
-    {
-        m_size.reset();
-        ForgetScreenSize();
-    }
-
-private:
-    mutable std::optional<TDisplaySize> m_size;
-    mutable std::uint32_t m_requests = 0;
+    void Invalidate() { ForgetScreenSize(); }
 };
 
 extern TApplication *Application;

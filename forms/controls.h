@@ -40,6 +40,9 @@ using TKeyEvent
 // faces costs a fontconfig search per font, and the faces the windows name hold every
 // character they show. FontShowing gives the merging font where text needs it.
 QFont MakeFont(const TFontDescription &font);
+// The font itself where its face has every character of text; otherwise the same font with
+// fallback faces merged in for the missing characters.
+QFont FontShowing(const QFont &font, const QString &text);
 // The installed face that the font configuration shows for a family name and slant, asked of
 // fontconfig as Qt's font database asks it for a family that is not installed; needs only
 // fontconfig, so that it can be asked before Qt starts. Empty where nothing matches.
@@ -52,9 +55,6 @@ struct TKnownFace {
     QString Face;
 };
 void KnowFaces(const std::vector<TKnownFace> &faces);
-// font itself where its face has every character of text; otherwise the same font with
-// fallback faces merged in for the missing characters.
-QFont FontShowing(const QFont &font, const QString &text);
 QColor ToQColor(TColor color);
 
 // The character that a key press types, as the form library hands it to key-press

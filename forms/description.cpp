@@ -23,3 +23,13 @@ std::span<const TFormDescription *const> RegisteredFormDescriptions()
 {
     return Registered();
 }
+
+bool ShownByOneControl(const TFormDescription &description, std::string_view picture)
+{
+    int controls = 0;
+    for (const TControlDescription &c : description.Controls) {
+        if (c.Kind == TControlKind::Image && c.Picture && c.Picture == picture)
+            ++controls;
+    }
+    return controls == 1;
+}

@@ -5,6 +5,7 @@
 #include "cp1251.h"
 
 #include <span>
+#include <string_view>
 
 enum class TControlKind { Shape, Image, Label, Button, Manifest };
 enum TAlignment { taLeftJustify, taRightJustify };
@@ -75,3 +76,7 @@ struct TFormDescription {
 // that their fonts name while Qt starts, before any form is built.
 bool RegisterFormDescription(const TFormDescription &description);
 std::span<const TFormDescription *const> RegisteredFormDescriptions();
+
+// Whether exactly one control of description shows picture (a resource path): such a picture
+// is decoded on a thread of its own, one that several show is decoded once and shared.
+bool ShownByOneControl(const TFormDescription &description, std::string_view picture);

@@ -65,14 +65,8 @@ TDisplaySize ScreenOutput()
 
 namespace {
 
-std::uint32_t Requests = 0;
-
-// The size that the X server gave last, with the count of requests at the time.
-struct TRead {
-    TDisplaySize size;
-    std::uint32_t requests = 0;
-};
-std::optional<TRead> LastRead;
+// The size read last, until a request may have changed the display or the screens change.
+std::optional<TDisplaySize> Known;
 
 } // namespace
 
@@ -81,10 +75,8 @@ TDisplaySize PrimaryScreenSize()
     if (ScreenOnOutput)
         return ScreenOnOutput->shown ? ScreenOnOutput->screen : ScreenOnOutput->output;
     if (X11Display::isAvailable()) {
-        if (const auto size = X11Display::screenSize()) {
-            LastRead = TRead { *size, Requests };
+        if (const auto size = X11Display::screenSize())
             return *size;
-        }
     }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
@@ -95,14 +87,16 @@ TDisplaySize PrimaryScreenSize()
     return { geometry.width(), geometry.height(), geometry.left(), geometry.top() };
 }
 
-void ForgetScreenSize()
+TDisplaySize KnownScreenSize()
 {
-    LastRead.reset();
+    if (!Known)
+        Known = PrimaryScreenSize();
+    return *Known;
 }
 
-std::uint32_t DisplayModeRequests()
+void ForgetScreenSize()
 {
-    return Requests;
+    Known.reset();
 }
 
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
@@ -112,11 +106,9 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     if (!mode)
         return DISP_CHANGE_FAILED;
 
-    // A dimension the record does not flag keeps its current value: the size read last, where
-    // no request and no change of the screens has come since (the board's set-up has just
-    // read it), or else the server's answer now.
-    TDisplaySize current
-        = LastRead && LastRead->requests == Requests ? LastRead->size : PrimaryScreenSize();
+    // A dimension the record does not flag keeps its current value (the board's set-up has
+    // just read it).
+    TDisplaySize current = KnownScreenSize();
     const std::uint32_t fields = mode->get32(TDevModeA::OffsetFields);
     const std::uint32_t width = (fields & DM_PELSWIDTH) ? mode->get32(TDevModeA::OffsetPelsWidth)
                                                         : std::uint32_t(current.Width);
@@ -133,7 +125,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
         };
         if (!is(ScreenOnOutput->screen) && !is(ScreenOnOutput->output))
             return DISP_CHANGE_BADMODE;
-        ++Requests;
+        ForgetScreenSize();
         // An output of the screen's own size still takes it, so the screen covers the output.
         ScreenOnOutput->shown = is(ScreenOnOutput->screen);
         return DISP_CHANGE_SUCCESSFUL;
@@ -141,7 +133,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
 
     if (X11Display::isAvailable()) {
         if (Saved && int(width) == Saved->found.Width && int(height) == Saved->found.Height) {
-            ++Requests;
+            ForgetScreenSize();
             if (Restore())
                 return DISP_CHANGE_SUCCESSFUL;
             // The saved mode is gone (or the server refuses it): a mode of the size will do.
@@ -154,7 +146,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
     if (int(width) == current.Width && int(height) == current.Height)
         return DISP_CHANGE_SUCCESSFUL;
 
-    ++Requests;
+    ForgetScreenSize();
     switch (X11Display::switchMode(int(width), int(height))) {
     case X11Display::SwitchResult::Switched:
         return DISP_CHANGE_SUCCESSFUL;

@@ -27,7 +27,10 @@ TDisplaySize ScreenOutput();
 // The primary screen's size at the moment of the call: on X11 the X server's answer,
 // not a value cached until the change events arrive; elsewhere Qt's primary screen.
 TDisplaySize PrimaryScreenSize();
-// The screens have changed (the window system says so): a size read before is out of date.
+// The same, read once and kept until a display-mode request may have changed the display or
+// ForgetScreenSize is called.
+TDisplaySize KnownScreenSize();
+// The screens have changed (the window system says so): the size kept is out of date.
 void ForgetScreenSize();
 
 constexpr std::int32_t DISP_CHANGE_SUCCESSFUL = 0;
@@ -41,9 +44,6 @@ constexpr std::int32_t DISP_CHANGE_BADMODE = -2;
 // The first request of a run saves the display's whole configuration (or takes the one
 // that a running copy recorded); a later request for the size the screen had then puts that
 // configuration back exactly, rate, panning and screen size included.
+// A request that finds the display at its size already, or that is refused before the server
+// is asked, changes nothing and keeps the size that KnownScreenSize has.
 std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags);
-
-// How many requests of ChangeDisplaySettingsA so far may have changed the display: a size
-// read before one may be out of date after it. A request that finds the display at its size
-// already, or that is refused before the server is asked, changes nothing and is not counted.
-std::uint32_t DisplayModeRequests();

@@ -172,11 +172,6 @@ void TForm::LoadDescription(const TFormDescription &d)
         std::future<QImage> decoded;
     };
     std::vector<Pending> pictures;
-    std::map<QString, int> shown;
-    for (const TControlDescription &c : d.Controls) {
-        if (c.Kind == TControlKind::Image && c.Picture)
-            ++shown[QString::fromUtf8(c.Picture)];
-    }
     // Windowed controls take the tab order of their TabOrder, then their creation.
     std::vector<std::pair<int, QWidget *>> tabOrder;
     for (const TControlDescription &c : d.Controls) {
@@ -196,9 +191,9 @@ void TForm::LoadDescription(const TFormDescription &d)
             image->SetBounds(c.Left, c.Top, c.Width, c.Height);
             if (c.Picture) {
                 const QString path = QString::fromUtf8(c.Picture);
-                pictures.push_back(
-                    { image.get(), path,
-                      shown[path] == 1 ? LoadPictureLater(path) : std::future<QImage>() });
+                pictures.push_back({ image.get(), path,
+                                     ShownByOneControl(d, c.Picture) ? LoadPictureLater(path)
+                                                                     : std::future<QImage>() });
             }
             component = image.get();
             m_graphicControls.push_back(std::move(image));
