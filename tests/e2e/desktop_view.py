@@ -70,6 +70,8 @@ def a_screen_reader_reads_the_cells_the_clues_and_the_buttons(crossword):
         _, app = start(server, program, bus)
         pyatspi = bus.pyatspi
         frame = bus.window(app, pyatspi.ROLE_FRAME)
+        expect("the main window's name, the crossword's title", frame.name,
+               'Кроссворд "Тамбирелла"')
         cells = bus.of_role(frame, pyatspi.ROLE_TEXT)
         expect("edit boxes, one per letter", len(cells), CELL_COUNT)
         for number, name in CELL_NAMES.items():
@@ -89,7 +91,7 @@ def a_screen_reader_reads_the_cells_the_clues_and_the_buttons(crossword):
         # The row numbers stand beside the rows; the first cell already says them.
         expect("row numbers read on their own", [t for t in labels if re.fullmatch(
             r"\d+\.", t)], [])
-        marks = bus.of_role(frame, pyatspi.ROLE_IMAGE)
+        marks = bus.of_role(frame, pyatspi.ROLE_NOTIFICATION)
         expect("marks on the screen reader's view", len(marks), 10)
         expect("marks shown before typing", [m.name for m in marks if bus.showing(m)], [])
 
@@ -103,7 +105,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         program.focus(window)
         frame = bus.window(app, pyatspi.ROLE_FRAME)
         cells = bus.of_role(frame, pyatspi.ROLE_TEXT)
-        marks = bus.of_role(frame, pyatspi.ROLE_IMAGE)
+        marks = bus.of_role(frame, pyatspi.ROLE_NOTIFICATION)
 
         server.type(ANSWERS[0][:2])
         expect("text of cells 1 and 2 after typing two letters",
@@ -127,6 +129,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         server.click(*client_to_screen(left + width // 2, top + height // 2))
         dialog = bus.window(app, pyatspi.ROLE_DIALOG)
         expect("the dialog's title", dialog.name, "Подсказка")
+        expect("the dialog's description, its message", dialog.description, ANSWERS[0])
         expect("the dialog's text", [text_of(label) for label in
                                      bus.of_role(dialog, pyatspi.ROLE_LABEL)], [ANSWERS[0]])
         expect("the dialog's button", [b.name for b in
