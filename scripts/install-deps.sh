@@ -43,6 +43,10 @@ file
 dbus
 at-spi2-core
 python3-pyatspi
+orca
+speech-dispatcher
+speech-dispatcher-espeak-ng
+espeak-ng
 "
 
 missing=""

@@ -7,12 +7,14 @@ speech-dispatcher into ALSA's null device, its speech read back from its debug l
 Everything lives in the X server's temporary folder, so that the cases run as any user, with a
 home that is read-only or missing, and never meet another session's bus or settings."""
 
+import html
 import os
 import re
 import shutil
 import subprocess
 import sys
-import time
+import threading
+import tty
 
 from xharness import Unavailable, spawn, wait_until
 
@@ -136,9 +138,10 @@ def describe(accessible):
 
 
 # speech-dispatcher's configuration: espeak-ng alone, its sound sent to ALSA's null device.
-# With a sound server or card missing, the default output blocks, and Orca with it.
+# With a sound server or card missing, the default output blocks, and Orca with it. At log
+# level 5 it logs every message it is given to speak.
 SPEECHD_CONF = """\
-LogLevel 1
+LogLevel {level}
 AudioOutputMethod "alsa"
 AudioALSADevice "null"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
@@ -146,13 +149,17 @@ DefaultModule espeak-ng
 DefaultLanguage "ru"
 """
 
-# One line of Orca's debug log for each thing it said:
+# What Orca said, one line for each thing, in its debug log:
 #   13:26:15.052769 - SPEECH OUTPUT: 'crossword frame.'{'established': False}
-SPEECH_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+ORCA_SPOKE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+# and in speech-dispatcher's, marked up in SSML, the microseconds not padded:
+#   [Fri Dec 25 13:53:01 2026 : 80836] speechd:     Queueing message |<speak>...</speak>| ...
+SPEECHD_SPOKE = re.compile(r"^\[.* (\d\d):(\d\d):(\d\d) \d+ : (\d+)\] speechd:\s+Queueing message "
+                           r"\|(.*)\| with priority")
 
 
 class Spoken:
-    """One phrase from Orca's log: its text, and when it was said (seconds of the day)."""
+    """One thing Orca said: its text, and when (seconds since midnight, local time)."""
 
     def __init__(self, text, at):
         self.text, self.at = text, at
@@ -162,17 +169,25 @@ class Spoken:
 
 
 class Orca:
-    """Orca 43 on the bus's session, speaking through a speech-dispatcher of its own; what it
-    says is read from its debug log. Stopped by PID when the case ends, like every process the
-    harness starts."""
+    """Orca 43 on the bus's session, speaking through a speech-dispatcher of its own; stopped
+    by PID when the case ends, like every process the harness starts.
 
-    def __init__(self, bus, timeout=30):
+    What it says is read from its debug log, which also tells which events it handled; with
+    debug_log=False Orca keeps no log, which costs it time of its own for every event, and
+    what it says is read from the messages that speech-dispatcher logs."""
+
+    def __init__(self, bus, debug_log=True, timeout=30):
         self.bus = bus
         self.server = bus.server
+        self.debug_log = debug_log
         self.timeout = timeout
         self.folder = os.path.join(self.server.tmp, "orca")
         self.log = os.path.join(self.folder, "debug.log")
+        self.speechd_log = os.path.join(self.folder, "speech-dispatcher.log")
         self.output = os.path.join(self.folder, "orca.out")
+        self._terminal = None
+        self._text = []
+        self._lock = threading.Lock()
 
     def __enter__(self):
         for tool, package in (("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
@@ -182,35 +197,53 @@ class Orca:
         self._start_speech_dispatcher()
         prefs = os.path.join(self.folder, "prefs")
         os.makedirs(prefs)
+        # Orca starts no second instance for a user, and with --replace it kills every other
+        # one by name; in a PID namespace of its own it sees none, and kills none.
+        argv = ["orca", "-u", prefs]
+        if _runs_in_own_pid_namespace():
+            argv = ["unshare", "--user", "--map-current-user", "--pid", "--fork", "--mount-proc",
+                    "--kill-child"] + argv
+        if self.debug_log:
+            # Orca writes its debug log through a buffer, which a file or a pipe holds until it
+            # is full; to a terminal it writes each line as it ends. So the log goes to a
+            # pseudo-terminal, read here as Orca writes. Its end here stays open as long as the
+            # case lasts: with no end open, the other one reads as closed.
+            master, self._terminal = os.openpty()
+            tty.setraw(self._terminal)
+            threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
+            argv.append(f"--debug-file={os.ttyname(self._terminal)}")
         with open(self.output, "w") as out:
-            self.process = spawn(["orca", "--replace", f"--debug-file={self.log}", "-u", prefs],
-                                 env=self.server.env(), stdin=subprocess.DEVNULL, stdout=out,
-                                 stderr=subprocess.STDOUT)
+            self.process = spawn(argv, env=self.server.env(), stdin=subprocess.DEVNULL,
+                                 stdout=out, stderr=subprocess.STDOUT)
 
         def started():
             if self.process.poll() is not None:
                 raise Unavailable(f"orca ended ({self.process.returncode}) as it started:\n"
-                                  f"{self._tail(self.output)}")
+                                  f"{_tail(self.output)}")
             return self.spoken()
 
         if not wait_until(started, self.timeout, interval=0.1):
             raise Unavailable(f"orca said nothing within {self.timeout} s of its start:\n"
-                              f"{self._tail(self.output)}")
+                              f"{_tail(self.output)}")
         return self
 
     def __exit__(self, *exc):
+        if self._terminal is not None:
+            os.close(self._terminal)
+            self._terminal = None
         return False
 
     def _start_speech_dispatcher(self):
         conf = os.path.join(self.folder, "speechd")
         with open(os.path.join(conf, "speechd.conf"), "w") as f:
-            f.write(SPEECHD_CONF)
+            f.write(SPEECHD_CONF.format(level=1 if self.debug_log else 5))
         # The module takes its defaults; its configuration must exist all the same.
         open(os.path.join(conf, "modules", "espeak-ng.conf"), "w").close()
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speechd.sock")
-        # Started here rather than by Orca's client library, so that it runs in the foreground
-        # and is stopped by its PID, with no timeout of its own.
-        with open(os.path.join(self.folder, "speechd.out"), "w") as out:
+        out_path = os.path.join(self.folder, "speechd.out")
+        # Started here rather than by Orca's client library, so that it runs in the foreground,
+        # with no timeout of its own, and is stopped by its PID.
+        with open(out_path, "w") as out:
             speechd = spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
                              "--config-dir", conf, "--communication-method", "unix_socket",
                              "--socket-path", socket, "--log-dir", self.folder,
@@ -221,60 +254,91 @@ class Orca:
         def listening():
             if speechd.poll() is not None:
                 raise Unavailable(f"speech-dispatcher ended ({speechd.returncode}) as it "
-                                  f"started:\n{self._tail(out.name)}")
+                                  f"started:\n{_tail(out_path)}")
             return os.path.exists(socket)
 
         if not wait_until(listening, 10):
             raise Unavailable("speech-dispatcher did not listen within 10 s")
         os.environ["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
 
-    @staticmethod
-    def _tail(path, lines=20):
-        try:
-            with open(path, errors="replace") as f:
-                return "".join(f.readlines()[-lines:])
-        except OSError:
-            return ""
+    def _read_log(self, master):
+        with open(self.log, "wb") as log:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    # EIO: every writer of the terminal has gone.
+                    break
+                if not chunk:
+                    break
+                log.write(chunk)
+                with self._lock:
+                    self._text.append(chunk)
+        os.close(master)
 
     def _lines(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                return f.read().splitlines()
-        except FileNotFoundError:
-            return []
+        if not self.debug_log:
+            try:
+                with open(self.speechd_log, encoding="utf-8", errors="replace") as f:
+                    return f.read().splitlines()
+            except FileNotFoundError:
+                return []
+        with self._lock:
+            data = b"".join(self._text)
+        return data.decode("utf-8", errors="replace").splitlines()
 
     def spoken(self):
         """Everything Orca has said so far, in order."""
         phrases = []
         for line in self._lines():
-            match = SPEECH_LINE.match(line)
+            if self.debug_log:
+                match = ORCA_SPOKE.match(line)
+                if match:
+                    hours, minutes, seconds, text = match.group(1, 2, 3, 4)
+                    at = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+                    phrases.append(Spoken(text, at))
+                continue
+            match = SPEECHD_SPOKE.match(line)
             if match:
-                hours, minutes, seconds = match.group(1, 2, 3)
-                phrases.append(Spoken(match.group(4),
-                                      int(hours) * 3600 + int(minutes) * 60 + float(seconds)))
+                hours, minutes, seconds, micro, ssml = match.group(1, 2, 3, 4, 5)
+                text = html.unescape(re.sub(r"<[^>]*>", "", ssml))
+                at = int(hours) * 3600 + int(minutes) * 60 + int(seconds) + int(micro) / 1e6
+                phrases.append(Spoken(text, at))
         return phrases
 
-    def logged(self, text):
-        """How many lines of the debug log hold text: Orca's note that it handled an event."""
-        return sum(text in line for line in self._lines())
-
-    def wait_said(self, phrase, since=0, timeout=20.0):
-        """The first thing said from index since on that holds phrase; fails the case, with
-        what was said, when nothing does within timeout seconds."""
-        def said():
-            for index, spoken in enumerate(self.spoken()[since:], since):
-                if phrase in spoken.text:
-                    return index + 1, spoken
-            return None
-
-        found = wait_until(said, timeout, interval=0.1)
-        if not found:
-            if self.process.poll() is not None:
-                raise AssertionError(f"orca ended ({self.process.returncode}):\n"
-                                     f"{self._tail(self.output)}")
-            raise AssertionError(f"orca did not say {phrase!r} within {timeout:.0f} s; it said "
-                                 f"{self.spoken()[since:]}")
-        return found
+    def pid(self):
+        """Orca's own process: the one started, or the one that it started in its namespace."""
+        try:
+            with open(f"/proc/{self.process.pid}/task/{self.process.pid}/children") as f:
+                children = [int(p) for p in f.read().split()]
+        except OSError:
+            children = []
+        return children[0] if children else self.process.pid
 
     def said_since(self, since):
         return [spoken.text for spoken in self.spoken()[since:]]
+
+    def logged(self, text):
+        """How many lines of Orca's debug log hold text: Orca's notes on what it handled."""
+        if not self.debug_log:
+            raise ValueError("Orca runs without its debug log")
+        return sum(text in line for line in self._lines())
+
+
+def _runs_in_own_pid_namespace():
+    """Whether this user may start a program in a PID namespace of its own (user namespaces
+    let anyone do it where the kernel allows them)."""
+    if not shutil.which("unshare"):
+        return False
+    done = subprocess.run(["unshare", "--user", "--map-current-user", "--pid", "--fork",
+                           "--mount-proc", "true"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    return done.returncode == 0
+
+
+def _tail(path, lines=20):
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
