@@ -905,4 +905,13 @@ bool isMinimised(unsigned long window)
         && *reinterpret_cast<const long *>(data.get()) == IconicState;
 }
 
+void mapAgain(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return;
+    XMapRaised(display, window);
+    XFlush(display);
+}
+
 } // namespace X11Display

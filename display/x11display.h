@@ -150,5 +150,8 @@ unsigned long unmappedWindow(const void *event, std::uint32_t after);
 std::optional<bool> isMapped(unsigned long window);
 // Whether the window manager holds window minimised now; false without an X11 connection.
 bool isMinimised(unsigned long window);
+// Maps window, one of the application's, again in front, behind the toolkit's back (which
+// still holds it shown); nothing without an X11 connection.
+void mapAgain(unsigned long window);
 
 } // namespace X11Display

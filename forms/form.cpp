@@ -446,10 +446,9 @@ void TForm::ShowAgain()
         // The window manager maps it again as its state changes back.
         setWindowState(windowState() & ~Qt::WindowMinimized);
     } else {
-        // Unmapped behind the program's back: hidden and shown, so that the window system maps
-        // it anew.
-        hide();
-        Show();
+        // Unmapped behind the program's back, where the program still holds it shown: the
+        // window is mapped again as it is, focus and all.
+        X11Display::mapAgain(internalWinId());
     }
     raise();
     activateWindow();

@@ -529,12 +529,30 @@ def a_signal_ends_a_start_that_a_silent_bus_holds(crossword, name):
         expect("the root window's record after the end", record_on_root(server), None)
 
 
+def _sockets(pid):
+    """How many sockets the process pid holds open: a server's listening ones and one for
+    each client."""
+    folder = f"/proc/{pid}/fd"
+    count = 0
+    for fd in os.listdir(folder):
+        try:
+            count += os.readlink(os.path.join(folder, fd)).startswith("socket:")
+        except OSError:
+            pass
+    return count
+
+
 @case
 def the_start_keeps_a_server_that_ends_with_its_last_client(crossword):
     """An X server that ends with its last client ends when the program's first look at it
     closes its connection, unless Qt's connection is made first."""
     with XServer("xvfb", *START, ends_with_last_client=True) as server:
+        listening = _sockets(server.process.pid)
         with Program(crossword, server) as program:
+            # No other client may come first: its end would end the server.
+            expect("the program's connection to the server",
+                   wait_until(lambda: _sockets(server.process.pid) > listening, 10,
+                              interval=0.001), True)
             start_and_check_window(program, server, START)
             program.send_signal(signal.SIGTERM)
             expect("exit code after SIGTERM", program.wait_exit(), 0)

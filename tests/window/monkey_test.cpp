@@ -93,7 +93,8 @@ bool boardSpelt()
 
 // One random event, as the monkey sends it and as a failure names it.
 struct Event {
-    enum Kind { Key, ClickCell, ClickHint } kind = Key;
+    enum Kind { Key, ClickCell, ClickHint, TakeOffMainWindow } kind = Key;
+    TakenOff how = TakenOff::Unmapped;
     Qt::Key key = Qt::Key_unknown;
     QString text;
     Qt::KeyboardModifiers modifiers;
@@ -106,6 +107,9 @@ struct Event {
             out << "click on cell " << cell;
         } else if (kind == ClickHint) {
             out << "click on the hint button";
+        } else if (kind == TakeOffMainWindow) {
+            out << "another client " << (how == TakenOff::Unmapped ? "unmaps" : "destroys")
+                << " the main window";
         } else {
             out << "key 0x" << std::hex << int(key) << " text";
             for (QChar ch : text)
@@ -258,6 +262,12 @@ protected:
         if (roll < 842)
             return keyEvent(Qt::Key_Escape, QStringLiteral("\x1b"));
         Event e;
+        if (roll < 845) {
+            // Another client takes the main window off the screen, now and then for good.
+            e.kind = Event::TakeOffMainWindow;
+            e.how = pick(4) == 0 ? TakenOff::Destroyed : TakenOff::Unmapped;
+            return e;
+        }
         if (roll < 970) {
             e.kind = Event::ClickCell;
             e.cell = 1 + pick(Form1->Crossword.CellCount);
@@ -285,6 +295,9 @@ protected:
             break;
         case Event::ClickHint:
             clickThroughWindow(Form1->Button1);
+            break;
+        case Event::TakeOffMainWindow:
+            takeOffScreen(Form1, e.how);
             break;
         case Event::Key:
             // The release follows whatever the press did, as the keyboard sends it.
@@ -327,7 +340,7 @@ protected:
         m_pollsWithoutFocus = 0;
         noteDialog(ready);
         QWindow *window = Form2->windowHandle();
-        switch (ready ? std::uniform_int_distribution<int>(0, 4)(m_dialogRandom) : -1) {
+        switch (ready ? std::uniform_int_distribution<int>(0, 6)(m_dialogRandom) : -1) {
         case 0:
             clickThroughWindow(Form2->Button1);
             break;
@@ -345,6 +358,13 @@ protected:
         case 4:
             sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
             m_enterHeld = true;
+            break;
+        case 5:
+            // Another client takes the dialog off the screen: it closes, as one destroyed.
+            takeOffScreen(Form2, TakenOff::Unmapped);
+            break;
+        case 6:
+            takeOffScreen(Form2, TakenOff::Destroyed);
             break;
         default:
             Form2->Close();
@@ -440,9 +460,14 @@ TEST_F(Monkey, RandomEventsKeepTheBoardsRules)
         if (e.kind == Event::Key && e.key == Qt::Key_Escape) {
             ASSERT_TRUE(ended) << where << ": Esc did not ask the window to close";
         }
+        const bool mainWindowDestroyed
+            = e.kind == Event::TakeOffMainWindow && e.how == TakenOff::Destroyed;
+        if (mainWindowDestroyed) {
+            ASSERT_TRUE(ended) << where << ": the run went on without its main window";
+        }
         if (ended) {
             // Enter or the blank on the close button ends the run too.
-            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused)
+            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused || mainWindowDestroyed)
                 << where << ": the run ended on an event that does not end it";
             endRun();
             startRun();
