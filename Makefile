@@ -84,15 +84,17 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
 	python3 bench/peers.py $(BENCH_DIR)
 
-# The Debian package, built as a distribution builds: Release, without the test suites.
-# It is configured afresh every time, so that cache variables given as
-# CMAKE_ARGS='-DNAME=VALUE ...' take effect.
-# PUZZLE chooses its crossword, as for make run; the tree starts from the built-in one so
-# that its checker builds whatever the file holds.
+# The Debian package, built as a distribution builds (scripts/configure-package.sh: the flags
+# of dpkg-buildflags, hardened, without the test suites). It is configured afresh every
+# time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+# PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
+# starts from the built-in one so that its checker builds whatever the file holds.
+export PACKAGE
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 

@@ -40,6 +40,9 @@ desktop-file-utils
 appstream
 dpkg-dev
 file
+lintian
+devscripts
+reuse
 dbus
 at-spi2-core
 python3-pyatspi
