@@ -96,7 +96,9 @@ public:
     double height(const QFont &font, double width, const QString &text)
     {
         m_painter.setFont(font);
-        return m_painter.boundingRect(units(QRectF(0, 0, width, PageHeight)), text, wrapping(Qt::AlignLeft))
+        return m_painter
+                   .boundingRect(units(QRectF(0, 0, width, PageHeight)), text,
+                                 wrapping(Qt::AlignLeft))
                    .height()
             * 25.4 / Resolution;
     }
@@ -211,8 +213,7 @@ private:
         m_painter.text({ Margin, top, TextWidth, h }, font, Qt::black, Qt::AlignLeft, name);
         m_painter.line(Margin + m_painter.width(font, name) + 2, baseline, nameEnd);
         m_painter.text({ groupLeft, top, TextWidth, h }, font, Qt::black, Qt::AlignLeft, group);
-        m_painter.line(groupLeft + m_painter.width(font, group) + 2, baseline,
-                       PageWidth - Margin);
+        m_painter.line(groupLeft + m_painter.width(font, group) + 2, baseline, PageWidth - Margin);
         return top + h + 8;
     }
 
@@ -256,7 +257,9 @@ private:
     double grid(double top, bool withAnswers)
     {
         const double s = m_gridScale;
-        const auto paperY = [&](double windowY) { return top + (windowY - m_layout.GridTop) * s; };
+        const auto paperY = [&](double windowY) {
+            return top + (windowY - m_layout.GridTop) * s;
+        };
         double bottom = top;
         for (const TCellLayout &cell : m_layout.Cells) {
             const QRectF box(paperX(cell.Left), paperY(cell.Top), CellPitch * s, CellPitch * s);
@@ -266,8 +269,8 @@ private:
                 const auto &answer = m_crossword.Word(cell.Slot).Answer;
                 const QString letter
                     = Shown(answer.view().substr(std::size_t(cell.Position - 1), 1));
-                m_painter.text(box, m_painter.font(CellFont, s, letter), Qt::black,
-                               Qt::AlignCenter, letter);
+                m_painter.text(box, m_painter.font(CellFont, s, letter), Qt::black, Qt::AlignCenter,
+                               letter);
             }
         }
 
@@ -280,8 +283,7 @@ private:
             const QRectF box(paperX(row.LabelLeft), paperY(row.LabelTop), label.Width * s,
                              label.Height * s);
             m_painter.text(box, m_painter.font(label.Font, s, caption),
-                           PrintedColor(label.Font.Color), Qt::AlignRight | Qt::AlignTop,
-                           caption);
+                           PrintedColor(label.Font.Color), Qt::AlignRight | Qt::AlignTop, caption);
         }
         return bottom;
     }
@@ -303,7 +305,8 @@ private:
             const double h = m_painter.height(font, TextWidth, text);
             if (first) {
                 // The heading stays with the first clue.
-                const QFont headingFont = m_painter.font(Control("Label3").Font, MmPerPixel, across);
+                const QFont headingFont
+                    = m_painter.font(Control("Label3").Font, MmPerPixel, across);
                 const double headingHeight = m_painter.height(headingFont, TextWidth, across) + 2;
                 if (y + headingHeight + h > PageBottom) {
                     m_painter.newPage();
