@@ -152,7 +152,7 @@ public:
     {
         DeriveCounts(m_crossword);
         m_layout = ComputeBoardLayout(m_crossword, FormWidth);
-        m_gridScale = GridScale();
+        m_gridScale = gridScale();
     }
 
     bool print()
@@ -182,7 +182,7 @@ private:
 
     // The size of one window pixel in the grid: the grid keeps the window's centre in the
     // page's middle, and the cells and the number labels beside them stay inside the margins.
-    double GridScale() const
+    double gridScale() const
     {
         double reach = 1;
         const auto reaching = [&](double windowX) {
@@ -225,7 +225,7 @@ private:
         QFont font = m_painter.font(titleBox.Font, MmPerPixel, title);
         const double wide = m_painter.width(font, title);
         if (wide > TextWidth)
-            font = m_painter.font(titleBox.Font, MmPerPixel * TextWidth / wide, title);
+            font = m_painter.font(titleBox.Font, MmPerPixel * 0.98 * TextWidth / wide, title);
         double h = m_painter.height(font, TextWidth, title);
         m_painter.text({ Margin, top, TextWidth, h }, font, PrintedColor(titleBox.Font.Color),
                        Qt::AlignHCenter, title);

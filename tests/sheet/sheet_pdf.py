@@ -228,6 +228,12 @@ def check_sheet(pdf, puzzle, shrunk, min_pages, folder):
         if shapes[page] is None:
             continue
         words = page_words(pdf, page)
+        # The title stands on one line, as in the window, made smaller where it must be.
+        tokens = title.split()
+        runs = [words[i:i + len(tokens)] for i in range(len(words))
+                if [w["text"] for w in words[i:i + len(tokens)]] == tokens]
+        check(any(max(w["box"][1] for w in r) - min(w["box"][1] for w in r) < 1 for r in runs),
+              f"{name}: the title is not one line of words")
         outside = [w["text"] for w in words if w["box"][0] < (MARGIN_MM - 0.5) * PX_PER_MM
                    or w["box"][2] > (PAGE_WIDTH_MM - MARGIN_MM + 0.5) * PX_PER_MM]
         check(not outside, f"{name}: text in the margins: {outside}")
