@@ -4,7 +4,7 @@
 #include "crosswordsheet.h"
 
 #include "boardlayout.h"
-#include "controls.h"
+#include "fonts.h"
 #include "form1description.h"
 #include "sheettexts.h"
 

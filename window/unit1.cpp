@@ -7,6 +7,7 @@
 #include "cellinput.h"
 #include "check.h"
 #include "form1description.h"
+#include "screen.h"
 #include "setdisplaymode.h"
 #include "texts.h"
 #include "unit2.h"
