@@ -48,6 +48,16 @@ program: configure
 run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
+# The crossword's printed sheet, an A4 PDF named after the puzzle file: the pupils' pages and
+# the teacher's key. `make print PUZZLE=geometry.txt` writes build/print/geometry.pdf.
+.PHONY: print
+print: configure
+	$(call use-puzzle,$(BUILD_DIR))
+	cmake --build $(BUILD_DIR) --target crosswordprint
+	@name=$$(basename -- "$(PUZZLE)") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
+		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
+		&& echo "$$sheet"
+
 # The whole suite, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a short while.
 test: test-plain test-asan test-fuzz

@@ -35,6 +35,8 @@ openbox
 weston
 xwayland
 imagemagick
+poppler-utils
+fontconfig
 python3
 desktop-file-utils
 appstream
