@@ -289,20 +289,28 @@ private:
     }
 
     // The heading and the numbered clues, each whole on one page: where the next clue does
-    // not fit what is left of the page, it starts the next one.
+    // not fit what is left of the page, it starts the next one. A clue that takes more than
+    // one line goes on under its first word, right of the numbers.
     void clues(double top)
     {
         const TControlDescription &clueLine = Control("Lbl1");
+        const QColor color = PrintedColor(clueLine.Font.Color);
         const QString across = Shown(Control("Label3").Caption.view());
+        const QFont numberFont = m_painter.font(clueLine.Font, MmPerPixel, QString());
+        const double indent = m_painter.width(numberFont, QStringLiteral("10. "));
+        const double gap = m_painter.width(numberFont, QStringLiteral(" "));
         double y = top;
         bool first = true;
         for (int k = 1; k <= SlotCount; ++k) {
             const std::string &line = m_layout.Rows[k].ClueLine;
             if (line.empty())
                 continue;
-            const QString text = Shown(line);
-            const QFont font = m_painter.font(clueLine.Font, MmPerPixel, text);
-            const double h = m_painter.height(font, TextWidth, text);
+            // The line is the row's number, a full stop and a blank, then the clue.
+            const std::size_t split = line.find(". ") + 2;
+            const QString number = Shown(std::string_view(line).substr(0, split - 1));
+            const QString clue = Shown(std::string_view(line).substr(split));
+            const QFont font = m_painter.font(clueLine.Font, MmPerPixel, clue);
+            const double h = m_painter.height(font, TextWidth - indent, clue);
             if (first) {
                 // The heading stays with the first clue.
                 const QFont headingFont
@@ -318,8 +326,10 @@ private:
                 m_painter.newPage();
                 y = Margin;
             }
-            m_painter.text({ Margin, y, TextWidth, h }, font, PrintedColor(clueLine.Font.Color),
-                           Qt::AlignLeft, text);
+            m_painter.text({ Margin, y, indent - gap, h }, numberFont, color, Qt::AlignRight,
+                           number);
+            m_painter.text({ Margin + indent, y, TextWidth - indent, h }, font, color,
+                           Qt::AlignLeft, clue);
             y += h + ClueGap;
         }
     }

@@ -13,6 +13,12 @@
 #include <iostream>
 #include <sstream>
 
+namespace {
+
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -34,6 +40,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString output = QString::fromLocal8Bit(argv[2]);
+    qInstallMessageHandler(Quiet);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     return PrintCrosswordSheet(definition, output) ? 0 : 1;
