@@ -48,6 +48,16 @@ program: configure
 run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
+# The crossword's printed sheet, an A4 PDF named after the puzzle file: the pupils' pages and
+# the teacher's key. `make print PUZZLE=geometry.txt` writes build/print/geometry.pdf.
+.PHONY: print
+print: configure
+	$(call use-puzzle,$(BUILD_DIR))
+	cmake --build $(BUILD_DIR) --target crosswordprint
+	@name=$$(basename -- "$(PUZZLE)") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
+		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
+		&& echo "$$sheet"
+
 # The whole suite, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a short while.
 test: test-plain test-asan test-fuzz
@@ -84,15 +94,17 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
 	python3 bench/peers.py $(BENCH_DIR)
 
-# The Debian package, built as a distribution builds: Release, without the test suites.
-# It is configured afresh every time, so that cache variables given as
-# CMAKE_ARGS='-DNAME=VALUE ...' take effect.
-# PUZZLE chooses its crossword, as for make run; the tree starts from the built-in one so
-# that its checker builds whatever the file holds.
+# The Debian package, built as a distribution builds (scripts/configure-package.sh: the flags
+# of dpkg-buildflags, hardened, without the test suites). It is configured afresh every
+# time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+# PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
+# starts from the built-in one so that its checker builds whatever the file holds.
+export PACKAGE
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 
