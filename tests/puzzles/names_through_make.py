@@ -1,0 +1,89 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""names_through_make.py: a puzzle file's name reaches the checker and the build whole, whatever
+characters it holds, and runs nothing; the next build that names no file takes the built-in one.
+
+    names_through_make.py SOURCE_DIR BUILD_DIR
+
+`make check PUZZLE=NAME` runs for each name of the table on a copy of the tests' four-row
+crossword, and must show that crossword under the name as given. Then `make puzzle` builds the
+definition from a file whose name holds them all, and `make puzzle` without PUZZLE the built-in
+one again."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# (what the name holds, the name)
+NAMES = [
+    ("a backtick", "x`touch pwned`.txt"),
+    ("a semicolon", "a;touch pwned.txt"),
+    ("a backslash", "a\\b.txt"),
+    ("a double quote", 'q"; touch pwned; ".txt'),
+    ("a dollar sign", "cost$HOME.txt"),
+    ("a newline", "new\nline.txt"),
+    ("a make function", "a$(shell touch pwned).txt"),
+    ("a leading dash", "-rf.txt"),
+    ("a single quote", "it's.txt"),
+    ("blanks", "my  crossword.txt"),
+    ("a hash", "#1.txt"),
+]
+ALL_AT_ONCE = "all `touch pwned`;$(shell touch pwned)\\ \"$HOME\" 'x'\n.txt"
+
+
+def make(source, build, *args):
+    env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MAKELEVEL", "MFLAGS")}
+    return subprocess.run(["make", "--no-print-directory", *args, f"BUILD_DIR={build}"],
+                          cwd=source, env=env, capture_output=True, check=False, timeout=600)
+
+
+def shown(name):
+    # The checker shows a control character of a file's name as '?'.
+    return "".join("?" if ord(c) < 0x20 or c == "\x7f" else c for c in name)
+
+
+def main():
+    source, build = (os.path.abspath(a) for a in sys.argv[1:3])
+    four_rows = os.path.join(source, "tests", "puzzles", "four_rows.txt")
+    builtin = os.path.join(source, "puzzles", "tambirella.txt")
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        def pwned():
+            return [d for d in (tmp, source, build) if os.path.exists(os.path.join(d, "pwned"))]
+
+        for what, name in NAMES:
+            path = os.path.join(tmp, name)
+            shutil.copyfile(four_rows, path)
+            run = make(source, build, "check", f"PUZZLE={path}")
+            first = run.stdout.decode("utf-8", errors="replace").split("\n")[0]
+            if run.returncode != 0 or first != f"{shown(path)}: кроссворд «Геометрия»":
+                failures.append(f"a name with {what}: make check exited {run.returncode} and "
+                                f"printed\n{run.stdout.decode(errors='replace')}"
+                                f"{run.stderr.decode(errors='replace')}")
+            if pwned():
+                failures.append(f"a name with {what}: a command ran, 'pwned' is in {pwned()}")
+
+        path = os.path.join(tmp, ALL_AT_ONCE)
+        shutil.copyfile(four_rows, path)
+        chosen = os.path.join(build, "puzzle.txt")
+        for args, expected, what in ((["puzzle", f"PUZZLE={path}"], four_rows, "the named file"),
+                                     (["puzzle"], builtin, "the built-in file")):
+            run = make(source, build, *args)
+            with open(expected, "rb") as a, open(chosen, "rb") as b:
+                same = a.read() == b.read()
+            if run.returncode != 0 or not same:
+                failures.append(f"make {args[0]} with {what}: exited {run.returncode}, the tree "
+                                f"{'builds' if same else 'does not build'} with it\n"
+                                f"{run.stdout.decode(errors='replace')}"
+                                f"{run.stderr.decode(errors='replace')}")
+        if pwned():
+            failures.append(f"the build ran a command: 'pwned' is in {pwned()}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
