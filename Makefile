@@ -44,15 +44,25 @@ define check-puzzle
 endef
 
 # $(call use-puzzle,TREE): the puzzle file is checked before TREE builds with it, so that a
-# file that breaks a rule stops with its lines and nothing after them but make's own. The
-# checked file is then copied into TREE as puzzle.txt, the one name the tree's build knows:
-# no name of a teacher's file ever reaches CMake, and every build that does not name a file
-# takes the built-in one again.
+# file that breaks a rule stops with its lines and nothing after them but make's own. A
+# teacher's file is then copied into TREE as puzzle.txt, the one name of it that the tree's
+# build knows, and the name it was given, its control characters and ';' each as '?', is
+# written beside it to puzzle-name.txt for the package's name: no name of a teacher's file
+# ever reaches a command line or CMake's cache. The built-in file is taken where it stands,
+# so that every build that names no file builds the built-in crossword again.
 define use-puzzle
 	$(call check-puzzle,$(1))
-	@cmp -s -- "$$PUZZLE_FILE" $(1)/puzzle.txt || cp -- "$$PUZZLE_FILE" $(1)/puzzle.txt
-	@grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$(abspath $(1))/puzzle.txt" $(1)/CMakeCache.txt \
-		|| cmake -S . -B $(1) -DCROSSWORD_PUZZLE="$(abspath $(1))/puzzle.txt" >/dev/null
+	@if [ "$$(realpath -- "$$PUZZLE_FILE")" = "$$(realpath $(BUILTIN_PUZZLE))" ]; then \
+		chosen="$(CURDIR)/$(BUILTIN_PUZZLE)"; \
+	else \
+		chosen="$(abspath $(1))/puzzle.txt"; \
+		cmp -s -- "$$PUZZLE_FILE" "$$chosen" || cp -- "$$PUZZLE_FILE" "$$chosen"; \
+		printf '%s' "$$PUZZLE_FILE" | tr '\000-\037\177;' '?' >"$$chosen.name"; \
+		cmp -s "$$chosen.name" $(1)/puzzle-name.txt || mv "$$chosen.name" $(1)/puzzle-name.txt; \
+		rm -f "$$chosen.name"; \
+	fi; \
+	grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$chosen" $(1)/CMakeCache.txt \
+		|| cmake -S . -B $(1) -DCROSSWORD_PUZZLE="$$chosen" >/dev/null
 endef
 
 # `make check PUZZLE=my.txt`: only the checker is built, and the file checked.
@@ -76,6 +86,16 @@ program: configure
 
 run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
+
+# The crossword's printed sheet, an A4 PDF named after the puzzle file: the pupils' pages and
+# the teacher's key. `make print PUZZLE=geometry.txt` writes build/print/geometry.pdf.
+.PHONY: print
+print: configure
+	$(call use-puzzle,$(BUILD_DIR))
+	cmake --build $(BUILD_DIR) --target crosswordprint
+	@name=$$(basename -- "$$PUZZLE_FILE") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
+		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
+		&& echo "$$sheet"
 
 # The whole suite, then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a short while.
@@ -113,15 +133,17 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
 	python3 bench/peers.py $(BENCH_DIR)
 
-# The Debian package, built as a distribution builds: Release, without the test suites.
-# It is configured afresh every time, so that cache variables given as
-# CMAKE_ARGS='-DNAME=VALUE ...' take effect.
-# PUZZLE chooses its crossword, as for make run; the tree starts from the built-in one so
-# that its checker builds whatever the file holds.
+# The Debian package, built as a distribution builds (scripts/configure-package.sh: the flags
+# of dpkg-buildflags, hardened, without the test suites). It is configured afresh every
+# time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+# PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
+# starts from the built-in one so that its checker builds whatever the file holds.
+export PACKAGE
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 

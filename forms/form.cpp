@@ -4,8 +4,10 @@
 
 #include "application.h"
 #include "displaysettings.h"
+#include "fonts.h"
 #include "formaccessible.h"
 #include "picture.h"
+#include "screen.h"
 #include "toolframe.h"
 #include "x11display.h"
 
