@@ -8,7 +8,8 @@ characters it holds, and runs nothing; the next build that names no file takes t
 `make check PUZZLE=NAME` runs for each name of the table on a copy of the tests' four-row
 crossword, and must show that crossword under the name as given. Then `make puzzle` builds the
 definition from a file whose name holds them all, and `make puzzle` without PUZZLE the built-in
-one again."""
+one again, and the tree keeps the name, its control characters and ';' as '?', for the
+package's name."""
 
 import os
 import shutil
@@ -44,6 +45,19 @@ def shown(name):
     return "".join("?" if ord(c) < 0x20 or c == "\x7f" else c for c in name)
 
 
+def tree_puzzle(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("CROSSWORD_PUZZLE:FILEPATH="):
+                return line.rstrip("\n").split("=", 1)[1]
+    return None
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as f, open(b, "rb") as g:
+        return f.read() == g.read()
+
+
 def main():
     source, build = (os.path.abspath(a) for a in sys.argv[1:3])
     four_rows = os.path.join(source, "tests", "puzzles", "four_rows.txt")
@@ -67,17 +81,23 @@ def main():
 
         path = os.path.join(tmp, ALL_AT_ONCE)
         shutil.copyfile(four_rows, path)
-        chosen = os.path.join(build, "puzzle.txt")
-        for args, expected, what in ((["puzzle", f"PUZZLE={path}"], four_rows, "the named file"),
-                                     (["puzzle"], builtin, "the built-in file")):
+        copy = os.path.join(build, "puzzle.txt")
+        for args, expected, what in ((["puzzle", f"PUZZLE={path}"], copy, "the named file"),
+                                     (["puzzle"], os.path.realpath(builtin), "the built-in file")):
             run = make(source, build, *args)
-            with open(expected, "rb") as a, open(chosen, "rb") as b:
-                same = a.read() == b.read()
-            if run.returncode != 0 or not same:
+            chosen = tree_puzzle(build)
+            if run.returncode != 0 or chosen != expected:
                 failures.append(f"make {args[0]} with {what}: exited {run.returncode}, the tree "
-                                f"{'builds' if same else 'does not build'} with it\n"
+                                f"builds {chosen}, not {expected}\n"
                                 f"{run.stdout.decode(errors='replace')}"
                                 f"{run.stderr.decode(errors='replace')}")
+            if expected == copy and not same_bytes(copy, four_rows):
+                failures.append(f"{copy} is not a copy of the named file")
+            with open(os.path.join(build, "puzzle-name.txt"), "rb") as f:
+                name = f.read().decode()
+            if name != shown(path).replace(";", "?"):
+                failures.append(f"the tree keeps the name {name!r} for the package, not {path!r} "
+                                "with its control characters and ';' as '?'")
         if pwned():
             failures.append(f"the build ran a command: 'pwned' is in {pwned()}")
     for failure in failures:
