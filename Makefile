@@ -19,7 +19,7 @@ export PUZZLE_FILE
 # Make would expand PUZZLE itself to put it into the commands' environment.
 unexport PUZZLE
 
-.PHONY: all deps configure check puzzle build program run test test-plain test-asan test-fuzz fuzz bench bench-peers package clean
+.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -97,12 +97,22 @@ print: configure
 		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
 		&& echo "$$sheet"
 
-# The whole suite, then the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target for a short while.
-test: test-plain test-asan test-fuzz
+# The whole suite, then a part of it as a distribution's package build runs it, then the
+# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+# target for a short while.
+test: test-plain test-nobody test-asan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
+
+# As the user nobody, with no network and a home folder that cannot be written
+# (scripts/test-as-nobody.sh; it needs root, and says so where it has none): every kind of
+# test, the end-to-end ones by a few cases of each server and of the screen reader's view,
+# without the package's build (a minute) and the monkey, which need nothing of the user.
+NOBODY_TESTS := ^(model|window|display|pictures|puzzles|sheet|desktop)\.|^e2e\.(desktop_view|solving|board_view\.window_shows|wayland_desktop\.the_board_fills|program_life\.escape_ends)
+NOBODY_LEFT_OUT := PackagesOfEachCrossword|Monkey
+test-nobody: build
+	sh scripts/test-as-nobody.sh $(BUILD_DIR) -j$$(nproc) -R '$(NOBODY_TESTS)' -E '$(NOBODY_LEFT_OUT)'
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
