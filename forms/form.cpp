@@ -559,6 +559,11 @@ int TForm::ShowModalInFrame()
     return m_modalResult;
 }
 
+bool TForm::IsModal() const
+{
+    return m_modalLoop && m_modalLoop->isRunning();
+}
+
 void TForm::RunModalLoop()
 {
     QEventLoop loop;

@@ -9,11 +9,11 @@
 
 namespace {
 
-std::optional<TPuzzleFileError> lookWithClue(const std::string &clue)
+bool clueLooksRight(const std::string &clue)
 {
     const TPuzzleFileReading reading = ReadPuzzleFile("Заголовок: Проба\nк(у)б: " + clue + "\n");
-    EXPECT_FALSE(reading.Error) << reading.Error->Message;
-    return CheckPuzzleLook(reading.Puzzle);
+    EXPECT_TRUE(reading.isRight()) << FormatPuzzleFileErrors("file", reading.Errors);
+    return CheckPuzzleLook(reading.Puzzle).empty();
 }
 
 QImage shownAsClueLine(TLabel *line, const std::string &clue)
@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, TheLongestClueThatPassesShowsWholeAndOneWordMoreWraps)
 {
     std::string longest;
     std::string clue = "Вопрос";
-    while (!lookWithClue(clue)) {
+    while (clueLooksRight(clue)) {
         longest = clue;
         clue += longest.size() % 3 ? " слово" : " и";
     }
@@ -41,6 +41,36 @@ TEST_F(MainWindowTest, TheLongestClueThatPassesShowsWholeAndOneWordMoreWraps)
         << "the last word of the longest clue that passes does not show";
     EXPECT_EQ(shownAsClueLine(line, clue), shownAsClueLine(line, longest))
         << "the clue that is refused shows a word more on its line";
+}
+
+// Qt's own normalisation is the reference: wherever the composed form (NFC) of a text is a
+// character of the code page, a clue written in any other form of it reads as that character.
+TEST(PuzzleFileText, IsReadInItsComposedFormWhereverThatIsACharacterOfTheCodePage)
+{
+    int forms = 0;
+    for (char32_t ch = 0x20; ch < 0x10000; ++ch) {
+        if (ch >= 0xD800 && ch < 0xE000)
+            continue;
+        const QString written { QChar(char16_t(ch)) };
+        const QString composed = written.normalized(QString::NormalizationForm_C);
+        const auto byte
+            = composed.size() == 1 ? cp1251::FromUnicode(composed[0].unicode()) : std::nullopt;
+        if (!byte)
+            continue;
+        for (const QString &form : { written, composed.normalized(QString::NormalizationForm_D) }) {
+            if (form == composed)
+                continue;
+            ++forms;
+            const std::string clue = "Знак " + form.toStdString() + ".";
+            const TPuzzleFileReading reading = ReadPuzzleFile("Заголовок: Проба\nк(у)б: " + clue);
+            ASSERT_TRUE(reading.isRight()) << "U+" << std::hex << int(ch) << ": "
+                                           << FormatPuzzleFileErrors("file", reading.Errors);
+            EXPECT_EQ(reading.Puzzle.Rows[0].Clue,
+                      "\xC7\xED\xE0\xEA " + std::string(1, char(*byte)) + ".")
+                << "U+" << std::hex << int(ch);
+        }
+    }
+    EXPECT_GT(forms, 0) << "Qt decomposes no character of the code page";
 }
 
 } // namespace
