@@ -603,10 +603,8 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
                 start_and_check_window(program, server, START)
 
                 def launched():
-                    for pid in processes_named("^dbus-daemon$"):
-                        environment = environment_of(pid)
-                        if environment and environment.get("DISPLAY") == server.display:
-                            daemons.append(pid)
+                    daemons[:] = [pid for pid in processes_named("^dbus-daemon$")
+                                  if (environment_of(pid) or {}).get("DISPLAY") == server.display]
                     return daemons
 
                 expect("bus daemons launched for the display", len(wait_until(launched, 5)), 1)
