@@ -16,9 +16,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// 14 points at 96 pixels per inch.
-constexpr TFontDescription CellFont = { "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET };
-
 // "c1", "v10": a numbered control's name. Built by appending, since GCC 12 at -O3 reports a
 // false -Wrestrict overlap in the inlined `"c" + std::to_string(k)`.
 std::string ControlName(std::string_view prefix, int k)

@@ -13,8 +13,8 @@ import re
 import sys
 
 from board_look import ANSWERS, HINT_BUTTON, TITLE, client_to_screen, start_and_check_window
-from screenreader import ScreenReaderBus
-from xharness import Program, XServer, case, expect, main, wait_until
+from screenreader import ScreenReaderBus, children
+from xharness import Program, Weston, XServer, case, expect, main, wait_until
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -140,6 +140,33 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         # The accessible objects go with their windows: the run ends cleanly, with a client
         # still connected.
         program.end_with_escape(window)
+
+
+@case(how=["xvfb", "xwayland"])
+def a_screen_reader_reads_an_ampersand_of_the_puzzle_as_written(crossword_four_rows, how):
+    """The clue «4. Вытянутая фигура без углов & изломов.» of the tests' own crossword, on X11
+    and on Xwayland: the label layer takes no ampersand for a shortcut's mark."""
+    server = XServer("xvfb", 1024, 768) if how == "xvfb" else Weston()
+    with server, ScreenReaderBus(server) as bus, Program(crossword_four_rows, server) as program:
+        program.find_window("crossword-four-rows")
+        app = bus.application("crossword-four-rows")
+        clue = "4. Вытянутая фигура без углов & изломов."
+
+        def labels():
+            # On Xwayland the board stands in a frame of its own: the labels are searched for
+            # wherever they are in the application's tree.
+            found, todo = [], children(app)
+            while todo:
+                accessible = todo.pop()
+                if accessible is None:
+                    continue
+                if accessible.getRole() == bus.pyatspi.ROLE_LABEL:
+                    found.append(accessible.name)
+                todo += children(accessible)
+            return found
+
+        seen = wait_until(lambda names: clue in names, 5, read=labels)
+        expect("the clue with an ampersand among the texts read", clue in seen, True)
 
 
 if __name__ == "__main__":
