@@ -45,7 +45,8 @@ def wait_said(orca, phrase, since, timeout=30.0):
     result = wait_until(found, timeout, interval=0.1)
     if not result:
         raise AssertionError(f"orca did not say {phrase!r} within {timeout:.0f} s; from "
-                             f"phrase {since} on it said {orca.said_since(since)}")
+                             f"phrase {since} on it said {orca.said_since(since)}, after "
+                             f"{orca.said_since(max(0, since - 5))[:5]}")
     return result
 
 
@@ -61,7 +62,10 @@ def centre(bus, accessible):
 
 def click_as_a_hand_does(server, orca, x, y):
     """Presses the button at x, y and lets it up once Orca has handled the press (or after 3 s
-    without), as a hand's click lasts long enough for it to."""
+    without), as a hand's click lasts long enough for it to. Orca takes what the press lands
+    on, once it handles it, for what the pupil turned to, and says nothing more of it: where
+    the click has already moved the focus or brought a dialog up by then, it would say
+    neither the cell's name nor the dialog."""
     pressed = "PROCESS OBJECT EVENT mouse:button:1p ^^^^^"
     handled = orca.logged(pressed)
     # No --sync: it waits for the pointer to move, forever where it already stands there.
@@ -129,7 +133,8 @@ def orca_speaks_the_start_each_key_a_clicked_cell_the_marks_the_hint_and_the_end
 
         # The hint for row 3: its answer is said with the dialog's title.
         left, top, width, height = HINT_BUTTON
-        server.click(*client_to_screen(left + width // 2, top + height // 2))
+        click_as_a_hand_does(server, orca, *client_to_screen(left + width // 2,
+                                                             top + height // 2))
         since, dialog = wait_said(orca, ANSWERS[2], since)
         expect("the hint said with its dialog", says(dialog, "Подсказка"), True)
         expect("what was said between the click on cell 9 and the hint's dialog, but the "
