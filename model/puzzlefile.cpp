@@ -785,11 +785,11 @@ std::string PuzzlePicture(std::string_view fileName, const TPuzzleFile &puzzle)
         + "ключевое слово: " + shown(key) + "\n" + "слов: " + std::to_string(rows) + "\n\n";
 
     // Each cell three characters wide, the key column's letter between brackets; the row's
-    // number stands just before its first cell, as on the board.
+    // number and a full stop stand just before its first cell, as on the board.
     constexpr int NumberWidth = 4;
     for (int k = 1; k <= rows; ++k) {
         const TPuzzleFileRow &row = puzzle.Rows[std::size_t(k - 1)];
-        const std::string number = std::to_string(k) + " ";
+        const std::string number = std::to_string(k) + ". ";
         out += std::string(std::size_t(NumberWidth - int(number.size()) + 3 * puzzle.shift(row)),
                            ' ')
             + number;

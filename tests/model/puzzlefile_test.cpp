@@ -112,7 +112,7 @@ TEST(PuzzleFile, ALetterWrittenAsABaseAndACombiningMarkIsTheComposedLetter)
 }
 
 // What make check prints for a file that passes: the rows shifted so that the marked letters
-// stand in one column, each row's number just before its first cell.
+// stand in one column, each row's number and full stop just before its first cell.
 TEST(PuzzleFile, ThePictureShowsTheKeyWordAndTheRowsAsThePupilsSeeThem)
 {
     const TPuzzleFileReading reading = ReadPuzzleFile(Plain);
@@ -122,9 +122,9 @@ TEST(PuzzleFile, ThePictureShowsTheKeyWordAndTheRowsAsThePupilsSeeThem)
               "ключевое слово: окр\n"
               "слов: 3\n"
               "\n"
-              "     1  т [о] н  н  а\n"
-              "        2 [к] у  б\n"
-              "  3  п  е [р] и  м  е  т  р\n");
+              "    1.  т [о] н  н  а\n"
+              "       2. [к] у  б\n"
+              " 3.  п  е [р] и  м  е  т  р\n");
 }
 
 // Every message on a line of its own, in the file's order, those about the whole file last;

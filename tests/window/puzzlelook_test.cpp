@@ -3,6 +3,8 @@
 #include "puzzlefile.h"
 #include "puzzlelook.h"
 
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <string>
@@ -41,6 +43,56 @@ TEST_F(MainWindowTest, TheLongestClueThatPassesShowsWholeAndOneWordMoreWraps)
         << "the last word of the longest clue that passes does not show";
     EXPECT_EQ(shownAsClueLine(line, clue), shownAsClueLine(line, longest))
         << "the clue that is refused shows a word more on its line";
+}
+
+// The columns of a label's box in which its text leaves ink: where it differs from the box
+// drawn without a text.
+int inkColumns(TLabel *label, const std::string &caption)
+{
+    const auto drawn = [&](const std::string &text) {
+        label->SetCaption(text);
+        Form1->repaint();
+        return Form1->grab(label->BoundsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage empty = drawn("");
+    const QImage shown = drawn(caption);
+    int columns = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < shown.height() && !ink; ++y)
+            ink = shown.pixel(x, y) != empty.pixel(x, y);
+        columns += ink ? 1 : 0;
+    }
+    return columns;
+}
+
+QString accessibleTextOf(const QString &wanted)
+{
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);
+    for (int i = 0; form && i < form->childCount(); ++i) {
+        const QString text = form->child(i)->text(QAccessible::Name);
+        if (text.startsWith(wanted.left(1)) && text.endsWith(wanted.right(1)))
+            return text;
+    }
+    return {};
+}
+
+// A title or clue with an ampersand («Единица & масса.», «A&B») shows it, and a screen reader
+// reads it: the label layer takes no ampersand for a keyboard shortcut's mark.
+TEST_F(MainWindowTest, AnAmpersandInAPuzzleTextIsDrawnAndReadAsWritten)
+{
+    for (TLabel *label : { Form1->Label2, Form1->Lbl[1] }) {
+        const int advance = QFontMetrics(label->Font()).horizontalAdvance(u'&');
+        const int without = inkColumns(label, "AB");
+        const int with = inkColumns(label, "A&B");
+        EXPECT_GE(with - without, advance / 2)
+            << "the ampersand leaves no ink: " << with << " columns against " << without;
+        label->SetCaption(cp1251::Encode(u"Единица & масса.").value());
+        EXPECT_EQ(accessibleTextOf(QStringLiteral("Единица & масса.")),
+                  QStringLiteral("Единица & масса."));
+        label->SetCaption("A&B");
+        EXPECT_EQ(accessibleTextOf(QStringLiteral("A&B")), QStringLiteral("A&B"));
+    }
 }
 
 // Qt's own normalisation is the reference: wherever the composed form (NFC) of a text is a
