@@ -13,7 +13,6 @@ namespace {
 using namespace puzzletext;
 
 constexpr std::u32string_view TitleKey = U"заголовок";
-
 constexpr std::u32string_view CreditKey = U"подпись";
 
 // A header's key word as it is meant: lower case, Russian letters for Latin ones that look the
@@ -41,6 +40,7 @@ bool IsDash(char32_t ch)
     return ch == U'-' || ch == U'=' || ch == U'–' || ch == U'—' || ch == U'‒' || ch == U'―';
 }
 
+// The answer without its parentheses.
 std::u32string WithoutMarks(std::u32string_view answer)
 {
     std::u32string out;
@@ -107,6 +107,7 @@ std::optional<std::u32string> WithRoundMarks(std::u32string_view answer)
     return one ? std::optional(out) : std::nullopt;
 }
 
+// The signs that a teacher may mark a letter with in place of round parentheses.
 bool IsOtherMark(char32_t ch)
 {
     static constexpr std::u32string_view Marks = U"[]{}<>«»„“”‘’*_'\"`|/+";
