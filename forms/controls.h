@@ -145,7 +145,7 @@ public:
     void Paint(QPainter &painter) override;
     bool IsAccessible() const override { return ReadAsText; }
     std::string AccessibleName() const override { return m_caption; }
-    // How the text is drawn in the box: alignment, wrapping, the ampersand prefix.
+    // How the text is drawn in the box: alignment and wrapping.
     int TextFlags() const;
 
 private:

@@ -56,7 +56,8 @@ public:
     int ShowModal();
     // Shows the form, placing it first when it is shown for the first time.
     void Show();
-    bool IsModal() const { return m_modalLoop != nullptr; }
+    // Shown modally: its modal loop runs and has not been told to end.
+    bool IsModal() const;
 
     // The form's key preview: Key as it leaves the form's own OnKeyPress.
     void PreviewKeyPress(char &Key);
@@ -102,6 +103,10 @@ private:
     class WindowWatch;
 
     void WindowDestroyed();
+    void WindowUnmapped();
+    // The main form is shown again in front after another client took it off the screen, or
+    // the run ends where it does not show within ShowAgainMilliseconds.
+    void ShowAgain();
     void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
@@ -123,6 +128,10 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     bool m_windowLost = false;
+    bool m_showingAgain = false;
+    static constexpr int ShowAgainMilliseconds = 3000;
+    // The mark of the request that mapped the form's window last (X11Display::requestMark).
+    std::uint32_t m_mappedAt = 0;
     std::unique_ptr<QAbstractNativeEventFilter> m_windowWatch;
 };
 

@@ -242,13 +242,17 @@ def main():
     named = make_package(source, tree, puzzle, package="crossword-mine")
     if (named.name, named.field("Section")) != ("crossword-mine", "education"):
         fail(f"PACKAGE=crossword-mine made {named.name}")
-    for refused in ["crossword", "Геометрия", "a"]:
+    # A name is taken as written, never run: make's functions and the shell's stay text.
+    for refused in ["crossword", "Геометрия", "a", "$(shell touch pwned)", "x;touch pwned"]:
         command = ["make", "-C", source, "package", f"PACKAGE_DIR={tree}",
                    f"PUZZLE={puzzle}", f"PACKAGE={refused}"]
         made = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True)
+                              text=True, cwd=work)
         if made.returncode == 0 or f"PACKAGE={refused}:" not in made.stdout:
             fail(f"PACKAGE={refused} was not refused with a message:\n{made.stdout[-2000:]}")
+        for folder in (source, work):
+            if os.path.exists(os.path.join(folder, "pwned")):
+                fail(f"PACKAGE={refused} ran a command")
 
     for failure in failures:
         print(failure)

@@ -5,7 +5,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from board_look import (ANSWERS, BLACK, CLOSE_BUTTON, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS,
                         TITLE, WHITE, Look, mark_box)
@@ -236,6 +235,19 @@ def open_hint_dialog(server, fresh):
     return box, shown
 
 
+# OK in the dialog's client area; on the 1024 x 768 screen the client stands at 312, 306.
+DIALOG_OK = (152, 136, 75, 25)
+
+
+def ok_pressed(picture, before):
+    """Whether OK shows pressed: most of its pixels darker than before, when it was not."""
+    left, top, width, height = DIALOG_OK
+    points = [(312 + left + x, 306 + top + y) for y in range(height) for x in range(width)]
+    darker = sum(1 for x, y in points
+                 if sum(pixel(before, x, y)) - sum(pixel(picture, x, y)) > 36)
+    return darker > len(points) // 2
+
+
 def wait_dialog_closed(server):
     path = os.path.join(server.tmp, "closed.png")
     closed = wait_until(lambda p: frame_box(p) is None, 10.0, read=lambda: server.screenshot(path))
@@ -266,15 +278,22 @@ def the_hint_dialog_stands_centred_on_the_board(crossword):
                    WHITE)
         beside = on_output(305, 300)
         expect("the board just left of the frame", shown.pixel(*beside), fresh.pixel(*beside))
-        # Esc leaves it open: the frame stays, the program runs on.
+        # Esc leaves it open: the frame stays, the program runs on. The output shows what the
+        # program draws in the order it draws it, and the program draws OK pressed by the
+        # blank only once it has handled the Esc before it: a dialog that Esc closed never
+        # shows that.
         server.key("Escape")
+        server.run(["xdotool", "keydown", "space"])
         path = os.path.join(server.tmp, "after-escape.png")
-        time.sleep(0.5)
-        expect("the dialog's frame after Esc", frame_box(server.screenshot(path)), box)
+        after = wait_until(lambda p: frame_box(p) == box and ok_pressed(p, shown), 10.0,
+                           read=lambda: server.screenshot(path))
+        expect("the dialog's frame after Esc", frame_box(after), box)
+        expect("OK pressed by the blank after Esc", ok_pressed(after, shown), True)
         expect("the program after Esc in the dialog", program.process.poll(), None)
-        server.key("Return")
+        # The blank's release clicks OK.
+        server.run(["xdotool", "keyup", "space"])
         wait_dialog_closed(server)
-        expect("the program after Enter closed the dialog", program.process.poll(), None)
+        expect("the program after the blank closed the dialog", program.process.poll(), None)
         server.key("Escape")
         expect("exit code after Esc on the board", program.wait_exit(), 0)
         expect_output_unchanged(server)
@@ -318,16 +337,33 @@ def a_small_output_keeps_the_screen_size_and_says_why(crossword):
                "800 x 600 is smaller than 1024 x 768" in said[0], True)
 
 
-@case(server=["wayland_only", "none"])
+# The platforms that a Wayland session may name for Qt, by the names of the cases.
+QT_PLATFORMS = {"wayland": "wayland", "wayland_then_xcb": "wayland;xcb",
+                "wayland-egl": "wayland-egl", "xcb_then_wayland": "xcb;wayland"}
+
+
+@case(platform=list(QT_PLATFORMS))
+def runs_on_xwayland_whatever_platform_the_session_names(crossword, platform):
+    with Weston(*OUTPUT) as server, \
+            Program(crossword, server, env={"QT_QPA_PLATFORM": QT_PLATFORMS[platform]}) as program:
+        start(program, server)
+        server.key("Escape")
+        expect("exit code after Esc", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+@case(server=["wayland_only", "wayland_only_named_for_qt", "none"])
 def without_an_x_server_one_line_and_exit_1(crossword, server):
     env = {name: value for name, value in os.environ.items()
            if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    compositor = Weston(xwayland=False) if server == "wayland_only" else None
+    compositor = Weston(xwayland=False) if server.startswith("wayland_only") else None
     try:
         if compositor:
             compositor.start()
             env = compositor.env()
             expect("DISPLAY in the program's environment", env.get("DISPLAY"), None)
+            if server == "wayland_only_named_for_qt":
+                env["QT_QPA_PLATFORM"] = "wayland"
         process = spawn([crossword], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT, text=True)
         try:

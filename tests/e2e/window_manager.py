@@ -1,12 +1,11 @@
 """window_manager.py: the two windows under a real window manager, as on a pupil's desktop."""
 
 import re
-import shutil
 import subprocess
 import sys
 
 from board_look import TITLE, WINDOW, client_to_screen
-from xharness import Program, Unavailable, XServer, case, expect, main, spawn, wait_until
+from xharness import Program, XServer, case, expect, main, start_window_manager, wait_until
 
 HINT_BUTTON = client_to_screen(681, 707)  # client 632..731 x 695..720
 
@@ -33,24 +32,6 @@ def frame_extents(server, window):
     if match:
         return tuple(int(v) for v in match.groups())
     raise AssertionError(f"the window manager set no frame extents on {window:#x}")
-
-
-def start_window_manager(server):
-    if shutil.which("openbox") is None:
-        raise Unavailable("openbox is not installed")
-    manager = spawn(["openbox"], env=server.env(), stdin=subprocess.DEVNULL,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    # The manager owns the screen once it has set its check window on the root.
-    def managing():
-        root = server.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-        if manager.poll() is not None:
-            raise Unavailable("openbox ended before it managed the screen")
-        return "window id" in root
-
-    if wait_until(managing, 10):
-        return manager
-    raise Unavailable("openbox did not manage the screen within 10 s")
 
 
 @case

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int DefaultEvents = 20000;
 constexpr int WaitMilliseconds = 2000;
-constexpr int PollMilliseconds = 1;
-constexpr int PollsBeforeGivingUp = 2000;
 
 std::uint64_t chooseSeed()
 {
@@ -93,7 +91,8 @@ bool boardSpelt()
 
 // One random event, as the monkey sends it and as a failure names it.
 struct Event {
-    enum Kind { Key, ClickCell, ClickHint } kind = Key;
+    enum Kind { Key, ClickCell, ClickHint, TakeOffMainWindow } kind = Key;
+    TakenOff how = TakenOff::Unmapped;
     Qt::Key key = Qt::Key_unknown;
     QString text;
     Qt::KeyboardModifiers modifiers;
@@ -106,6 +105,9 @@ struct Event {
             out << "click on cell " << cell;
         } else if (kind == ClickHint) {
             out << "click on the hint button";
+        } else if (kind == TakeOffMainWindow) {
+            out << "another client " << (how == TakenOff::Unmapped ? "unmaps" : "destroys")
+                << " the main window";
         } else {
             out << "key 0x" << std::hex << int(key) << " text";
             for (QChar ch : text)
@@ -127,15 +129,11 @@ protected:
                     static_cast<unsigned long long>(m_seed), eventCount(),
                     static_cast<unsigned long long>(m_seed));
         std::fflush(stdout);
-        m_poll.setInterval(PollMilliseconds);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { answerDialog(); });
-        m_poll.start();
         startRun();
     }
 
     void TearDown() override
     {
-        m_poll.stop();
         Application->DestroyForms();
         Form1 = nullptr;
         Form2 = nullptr;
@@ -258,6 +256,12 @@ protected:
         if (roll < 842)
             return keyEvent(Qt::Key_Escape, QStringLiteral("\x1b"));
         Event e;
+        if (roll < 845) {
+            // Another client takes the main window off the screen, now and then for good.
+            e.kind = Event::TakeOffMainWindow;
+            e.how = pick(4) == 0 ? TakenOff::Destroyed : TakenOff::Unmapped;
+            return e;
+        }
         if (roll < 970) {
             e.kind = Event::ClickCell;
             e.cell = 1 + pick(Form1->Crossword.CellCount);
@@ -286,6 +290,9 @@ protected:
         case Event::ClickHint:
             clickThroughWindow(Form1->Button1);
             break;
+        case Event::TakeOffMainWindow:
+            takeOffScreen(Form1, e.how);
+            break;
         case Event::Key:
             // The release follows whatever the press did, as the keyboard sends it.
             sendKey(true, mainWindow(), e.key, e.text, e.modifiers);
@@ -313,44 +320,23 @@ protected:
         }
     }
 
-    // Closes the dialog once it is up and focused, each time in one of the ways a pupil has.
-    void answerDialog()
+    // Each showing of the dialog is closed in one of the ways a pupil has.
+    std::optional<DialogPlan> closeLikeAPupil(const DialogSeen &seen)
     {
-        if (m_answering || !dialogIsUp()) {
-            m_pollsWithoutFocus = 0;
-            return;
-        }
-        const bool ready = dialogTakesKeys();
-        if (!ready && ++m_pollsWithoutFocus < PollsBeforeGivingUp)
-            return;
-        m_answering = true;
-        m_pollsWithoutFocus = 0;
-        noteDialog(ready);
-        QWindow *window = Form2->windowHandle();
-        switch (ready ? std::uniform_int_distribution<int>(0, 4)(m_dialogRandom) : -1) {
-        case 0:
-            clickThroughWindow(Form2->Button1);
-            break;
-        case 1:
-            sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
-            sendKey(false, window, Qt::Key_Return, QStringLiteral("\r"));
-            break;
-        case 2:
-            sendKey(true, window, Qt::Key_Space, QStringLiteral(" "));
-            sendKey(false, window, Qt::Key_Space, QStringLiteral(" "));
-            break;
-        case 3:
-            Form2->close();
-            break;
-        case 4:
-            sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
-            m_enterHeld = true;
-            break;
-        default:
-            Form2->Close();
-            break;
-        }
-        m_answering = false;
+        noteDialog(seen.TookKeys);
+        if (!seen.TookKeys)
+            return std::nullopt;
+        // Now and then another client takes the dialog off the screen: it closes, as one
+        // destroyed.
+        static constexpr CloseBy ways[]
+            = { CloseBy::OkClick,    CloseBy::Enter,
+                CloseBy::Blank,      CloseBy::CloseBox,
+                CloseBy::EnterPress, CloseBy::UnmappedByAnotherClient,
+                CloseBy::DestroyedByAnotherClient };
+        const CloseBy way
+            = ways[std::uniform_int_distribution<int>(0, std::size(ways) - 1)(m_dialogRandom)];
+        m_enterHeld = way == CloseBy::EnterPress;
+        return DialogPlan { way, {} };
     }
 
     // What the dialog shows must be what the board asked for.
@@ -409,15 +395,15 @@ protected:
     std::uint64_t m_seed = 0;
     std::mt19937_64 m_random;
     std::mt19937_64 m_dialogRandom;
-    QTimer m_poll;
     int m_solving = 0;
     int m_hintsShown = 0; // in this run
     int m_hintDialogs = 0; // in all runs
     int m_completions = 0;
     bool m_enterHeld = false;
-    bool m_answering = false;
-    int m_pollsWithoutFocus = 0;
     std::vector<std::string> m_dialogFailures;
+    DialogAnswerer m_dialogs { [this](const DialogSeen &seen) {
+        return closeLikeAPupil(seen);
+    } };
 };
 
 TEST_F(Monkey, RandomEventsKeepTheBoardsRules)
@@ -440,9 +426,14 @@ TEST_F(Monkey, RandomEventsKeepTheBoardsRules)
         if (e.kind == Event::Key && e.key == Qt::Key_Escape) {
             ASSERT_TRUE(ended) << where << ": Esc did not ask the window to close";
         }
+        const bool mainWindowDestroyed
+            = e.kind == Event::TakeOffMainWindow && e.how == TakenOff::Destroyed;
+        if (mainWindowDestroyed) {
+            ASSERT_TRUE(ended) << where << ": the run went on without its main window";
+        }
         if (ended) {
             // Enter or the blank on the close button ends the run too.
-            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused)
+            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused || mainWindowDestroyed)
                 << where << ": the run ended on an event that does not end it";
             endRun();
             startRun();
