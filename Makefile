@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR := build
 ASAN_DIR := build-asan
+TSAN_DIR := build-tsan
 PACKAGE_DIR := build-package
 FUZZ_DIR := build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,7 +20,7 @@ export PUZZLE_FILE
 # Make would expand PUZZLE itself to put it into the commands' environment.
 unexport PUZZLE
 
-.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
+.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-tsan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -99,8 +100,8 @@ print: configure
 
 # The whole suite, then a part of it as a distribution's package build runs it, then the
 # whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
-# target for a short while.
-test: test-plain test-nobody test-asan test-fuzz
+# target for a short while, then the start's threads under ThreadSanitizer.
+test: test-plain test-nobody test-asan test-fuzz test-tsan
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
@@ -117,6 +118,15 @@ test-nobody: build
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
 	ctest --preset asan -j$$(nproc)
+
+# The start's threads under ThreadSanitizer: the program and the reading thread's rules only,
+# and the cases labelled tsan (their rules, and a whole start on Xvfb).
+$(TSAN_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake --preset tsan
+
+test-tsan: deps $(TSAN_DIR)/build.ninja
+	cmake --build --preset tsan
+	ctest --preset tsan -j$$(nproc)
 
 # The model's fuzz targets, built by clang with libFuzzer in a folder of their own, all at once:
 # 20 s each from the committed corpus as part of the suite, 60 s each with `make fuzz`.
@@ -148,14 +158,17 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 # time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
 # PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
 # starts from the built-in one so that its checker builds whatever the file holds.
-export PACKAGE
+# PACKAGE is taken as written, as PUZZLE is, and reaches CMake only through the environment.
+PACKAGE_NAME := $(value PACKAGE)
+export PACKAGE_NAME
+unexport PACKAGE
 package: deps
 	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
-	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE_NAME" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)
