@@ -1,6 +1,7 @@
 """program_life.py: the program's life on real X servers, start to exit, and its display switch."""
 
 import contextlib
+import ctypes
 import os
 import re
 import socket
@@ -452,6 +453,52 @@ def a_record_that_does_not_fit_the_server_is_ignored_with_one_line(crossword, re
         expect(f"lines the program said {said}", len(said), 1)
         expect(f'the line says the record is ignored: "{said[0]}"',
                "ignored" in said[0] and "record" in said[0], True)
+
+
+def destroy_selection_owner(server, selection):
+    """Destroys, from a client of its own, the window that owns the selection; its id."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(server.display.encode())
+    if not display:
+        raise AssertionError(f"cannot open {server.display}")
+    try:
+        owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, selection.encode(), 0))
+        if owner:
+            x11.XDestroyWindow(display, owner)
+        x11.XSync(display, 0)
+        return owner
+    finally:
+        x11.XCloseDisplay(display)
+
+
+@case
+def a_copy_whose_window_another_client_destroys_still_counts(crossword):
+    """Another client destroys the window by which the first copy holds the display; a second
+    copy then takes the display as the first found it, and the first one's end does not put
+    it back while the second runs."""
+    with XServer("xorg") as server:
+        with Program(crossword, server) as first:
+            start_and_check_window(first, server, SWITCHED)
+            expect("a window held the first copy's place",
+                   destroy_selection_owner(server, "_CROSSWORD_DISPLAY_COPY_0") != 0, True)
+            with Program(crossword, server) as second:
+                expect("windows of the two copies", len(wait_windows(server, 2)), 2)
+                first.send_signal(signal.SIGTERM)
+                expect("exit code of the first copy", first.wait_exit(), 0)
+                expect("screen size while the second copy runs", server.screen_size(), SWITCHED)
+                second.send_signal(signal.SIGTERM)
+                expect("exit code of the second copy", second.wait_exit(), 0)
+                expect("screen size after both ends", server.screen_size(), START)
+        expect("the root window's record after both ends", record_on_root(server), None)
 
 
 def silent_socket(folder, name="silent"):
