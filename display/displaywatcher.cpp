@@ -51,11 +51,18 @@ namespace {
 
     void watchForItsEnd();
 
-    bool spawn()
+    // Spawns a watcher; first, where given, waits for it in the socket, so that the watcher
+    // has it however soon the program ends.
+    bool spawn(const Message *first)
     {
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
             return false;
+        if (first && ::send(fds[0], first, sizeof *first, MSG_NOSIGNAL) != ssize_t(sizeof *first)) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
         // A descriptor duplicated onto itself would keep its close-on-exec flag.
         if (fds[1] == WatcherSocket) {
             const int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, WatcherSocket + 1);
@@ -114,11 +121,8 @@ namespace {
             waitpid(Watcher, nullptr, 0);
             Watcher = -1;
         }
-        if (!spawn())
-            return;
-        if (Holding)
-            sendNow(Held);
-        watchForItsEnd();
+        if (spawn(Holding ? &Held : nullptr))
+            watchForItsEnd();
     }
 
     void send(const Message &message)
@@ -221,7 +225,7 @@ void RunIfWatcher(int argc, char **argv)
 
 void start()
 {
-    if (ToWatcher >= 0 || !spawn())
+    if (ToWatcher >= 0 || !spawn(nullptr))
         return;
     std::atexit(stop);
 }
