@@ -16,8 +16,7 @@
 //   the decoders) gains from a thread.
 // - Nothing forks while other threads run: connecting to a session bus that the session does
 //   not name makes libdbus fork the process to launch one, so the bus is connected ahead
-//   only where the session names it, and the display watcher is forked first thing in main,
-//   while the process has one thread.
+//   only where the session names it, and the display watcher is spawned, never forked.
 #pragma once
 
 #include "fonts.h"

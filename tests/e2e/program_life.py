@@ -269,13 +269,7 @@ def a_record_left_by_a_copy_that_is_gone_is_ignored(crossword):
     """A copy killed together with its watcher leaves its record on the root window; a later
     copy returns to what it found itself, not to that record."""
     with XServer("xorg") as server:
-        with crashable(crossword, server) as program:
-            start_and_check_window(program, server, SWITCHED)
-            os.kill(watcher_of(program), signal.SIGKILL)
-            program.send_signal(signal.SIGKILL)
-            expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
-        if record_on_root(server) is None:
-            raise AssertionError("the killed copy left no record behind to test with")
+        killed_with_its_watcher(crossword, server)
         server.run(["xrandr", "-s", "800x600"])
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, SWITCHED)
@@ -312,8 +306,7 @@ def the_display_comes_back_however_the_program_is_killed(crossword, kill):
             elif kill == "process_group":
                 os.killpg(pid, signal.SIGKILL)
             else:
-                os.kill(watcher, signal.SIGKILL)
-                os.kill(pid, signal.SIGKILL)
+                kill_with_its_watcher(program)
             expect(f"exit status after the kill {kill}", program.wait_exit(), -signal.SIGKILL)
         if kill == "program_and_watcher":
             # Nothing is left to put the display back; the next copy finds it as the killed
@@ -379,12 +372,20 @@ def session_env(server):
     return {"XDG_RUNTIME_DIR": runtime}
 
 
+def kill_with_its_watcher(program):
+    """The program and its watcher killed together: the program is stopped first, so that it
+    cannot start another watcher in between."""
+    watcher = watcher_of(program)
+    program.send_signal(signal.SIGSTOP)
+    os.kill(watcher, signal.SIGKILL)
+    program.send_signal(signal.SIGKILL)
+
+
 def killed_with_its_watcher(crossword, server):
     """A copy and its watcher killed together, which leaves the copy's record behind."""
     with crashable(crossword, server) as program:
         start_and_check_window(program, server, SWITCHED)
-        os.kill(watcher_of(program), signal.SIGKILL)
-        program.send_signal(signal.SIGKILL)
+        kill_with_its_watcher(program)
         expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
     if record_on_root(server) is None:
         raise AssertionError("the killed copy left no record behind to test with")
@@ -643,6 +644,8 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
     if subprocess.run(["sh", "-c", "command -v dbus-launch"], capture_output=True).returncode:
         raise Unavailable("dbus-launch is not installed")
     with XServer("xvfb", *START) as server:
+        # The daemons launched for this case's program carry this case's own folder: others
+        # launched for programs of other cases may outlive their servers for a while.
         env = dict(session_env(server), DBUS_SESSION_BUS_ADDRESS=None, QT_QPA_PLATFORM=None)
         daemons = []
         try:
@@ -651,16 +654,20 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
 
                 def launched():
                     daemons[:] = [pid for pid in processes_named("^dbus-daemon$")
-                                  if (environment_of(pid) or {}).get("DISPLAY") == server.display]
+                                  if (environment_of(pid) or {}).get("XDG_RUNTIME_DIR")
+                                  == env["XDG_RUNTIME_DIR"]]
                     return daemons
 
-                expect("bus daemons launched for the display", len(wait_until(launched, 5)), 1)
+                # Qt may ask for the bus from two threads at once, and libdbus then launches two.
+                expect("bus daemons launched for the display", bool(wait_until(launched, 5)),
+                       True)
                 program.send_signal(signal.SIGTERM)
                 expect("exit code after SIGTERM", program.wait_exit(), 0)
-            inherited = environment_of(daemons[0])
-            expect("the program's settings in the bus daemon's environment",
-                   {name: inherited[name] for name in PROGRAMS_OWN_SETTINGS if name in inherited},
-                   {})
+            for daemon in daemons:
+                inherited = environment_of(daemon) or {}
+                expect(f"the program's settings in the environment of the bus daemon {daemon}",
+                       {name: inherited[name] for name in PROGRAMS_OWN_SETTINGS
+                        if name in inherited}, {})
         finally:
             for pid in daemons:
                 os.kill(pid, signal.SIGTERM)
