@@ -148,12 +148,15 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 # time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
 # PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
 # starts from the built-in one so that its checker builds whatever the file holds.
-export PACKAGE
+# PACKAGE is taken as written, as PUZZLE is, and reaches CMake only through the environment.
+PACKAGE_NAME := $(value PACKAGE)
+export PACKAGE_NAME
+unexport PACKAGE
 package: deps
 	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
-	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE_NAME" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 

@@ -257,18 +257,26 @@ std::u32string WithoutMarks(std::u32string_view answer)
 }
 
 // The text as a message shows it: at most QuotedLength characters, and every character that
-// cannot be seen for what it is by its name in square brackets.
+// cannot be seen for what it is by its name in square brackets, the first few of them.
 std::string Shown(std::u32string_view text)
 {
+    constexpr int MostNames = 3;
     std::string out;
-    const bool cut = text.size() > QuotedLength;
-    for (char32_t ch : text.substr(0, QuotedLength)) {
-        if (const auto name = NameOfUnseen(ch))
+    int names = 0;
+    std::size_t shown = 0;
+    for (; shown < text.size() && shown < QuotedLength; ++shown) {
+        const char32_t ch = text[shown];
+        const auto name = NameOfUnseen(ch);
+        if (name && names == MostNames)
+            break;
+        if (name) {
             out += "[" + *name + "]";
-        else
+            ++names;
+        } else {
             out += Utf8(std::u32string(1, ch));
+        }
     }
-    return cut ? out + "…" : out;
+    return shown < text.size() ? out + "…" : out;
 }
 
 std::string Quoted(std::u32string_view text)

@@ -7,9 +7,9 @@ characters it holds, and runs nothing; the next build that names no file takes t
 
 `make check PUZZLE=NAME` runs for each name of the table on a copy of the tests' four-row
 crossword, and must show that crossword under the name as given. Then `make puzzle` builds the
-definition from a file whose name holds them all, and `make puzzle` without PUZZLE the built-in
-one again, and the tree keeps the name, its control characters and ';' as '?', for the
-package's name."""
+definition from a file whose name holds them all, showing the crossword first as make check
+does, and `make puzzle` without PUZZLE the built-in one again; the tree keeps the name, its
+control characters and ';' as '?', for the package's name."""
 
 import os
 import shutil
@@ -82,11 +82,17 @@ def main():
         path = os.path.join(tmp, ALL_AT_ONCE)
         shutil.copyfile(four_rows, path)
         copy = os.path.join(build, "puzzle.txt")
-        for args, expected, what in ((["puzzle", f"PUZZLE={path}"], copy, "the named file"),
-                                     (["puzzle"], os.path.realpath(builtin), "the built-in file")):
+        for args, expected, summary, what in (
+                (["puzzle", f"PUZZLE={path}"], copy, f"{shown(path)}: кроссворд «Геометрия»",
+                 "the named file"),
+                (["puzzle"], os.path.realpath(builtin),
+                 'puzzles/tambirella.txt: кроссворд «Кроссворд "  Тамбирелла"»',
+                 "the built-in file")):
             run = make(source, build, *args)
             chosen = tree_puzzle(build)
-            if run.returncode != 0 or chosen != expected:
+            # The crossword is shown before it is built, as by make check.
+            printed = run.stdout.decode("utf-8", errors="replace").split("\n")[0]
+            if run.returncode != 0 or chosen != expected or printed != summary:
                 failures.append(f"make {args[0]} with {what}: exited {run.returncode}, the tree "
                                 f"builds {chosen}, not {expected}\n"
                                 f"{run.stdout.decode(errors='replace')}"
