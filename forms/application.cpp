@@ -120,10 +120,10 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
     // Qt holds its own connection now: the server no longer has none of the program's.
     X11Display::endFirstLook();
+    KnowFaces(facesFound.get());
     MakeTheBridgeWhereNoBusIsNamed();
     GiveBackTheEnvironment(
         [](void *ahead) { static_cast<std::future<void> *>(ahead)->wait(); }, &m_ahead);
-    KnowFaces(facesFound.get());
     if (!IsAnyFaceInstalledFor(NeededLetters)) {
         m_qt.reset();
         Application = nullptr;
@@ -141,7 +141,6 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                            + " bits per pixel; the crossword needs at least "
                            + std::to_string(MinimumDepth));
     }
-    m_sessionBus = ConnectSessionBusAhead();
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
@@ -189,10 +188,8 @@ TApplication::~TApplication()
     m_runEnds.reset();
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
-    for (std::future<void> *pending : { &m_ahead, &m_sessionBus, &m_windowPages }) {
-        if (pending->valid())
-            pending->wait();
-    }
+    if (m_ahead.valid())
+        m_ahead.wait();
     m_qt.reset();
     Application = nullptr;
 }
@@ -230,7 +227,6 @@ void TApplication::Adopt(TForm *form)
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
-        m_windowPages = MakeBackingStorePresent(form->window());
     } else if (m_output) {
         // The compositor places the program's other windows where it likes, mostly not on
         // the board nor above it, so every other form stands in the output's window too.
