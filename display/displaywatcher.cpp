@@ -225,8 +225,32 @@ void RunIfWatcher(int argc, char **argv)
 
 void start()
 {
-    if (ToWatcher >= 0 || !spawn(nullptr))
+    if (ToWatcher >= 0)
         return;
+    // The first watcher is forked: the process has one thread yet, and a copy of it costs
+    // the start nothing, where the executable started anew costs another core several
+    // milliseconds of loading (the replacements pay that, but run while threads run).
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        setsid();
+        close(fds[0]);
+        if (fds[1] != WatcherSocket) {
+            dup2(fds[1], WatcherSocket);
+            close(fds[1]);
+        }
+        watch();
+    }
+    close(fds[1]);
+    ToWatcher = fds[0];
+    Watcher = pid;
     std::atexit(stop);
 }
 
