@@ -58,9 +58,9 @@ def switches_and_restores_on_signal(crossword, name):
 
 
 @case
-def a_signal_before_the_window_exists_still_ends_the_normal_way(crossword):
+def a_signal_before_the_window_exists_ends_the_start(crossword):
     """The handlers stand from the first line of main: a signal that comes while the program
-    is still starting waits until the message loop runs, then ends the run."""
+    is still starting ends it at once, with the display as it was found."""
     with XServer("xorg") as server:
         with started_with_default_signals(crossword, server, "SIGUSR1") as program:
             # The watcher is forked right after the handlers are installed.
