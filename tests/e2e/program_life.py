@@ -646,7 +646,12 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
     with XServer("xvfb", *START) as server:
         # The daemons launched for this case's program carry this case's own folder: others
         # launched for programs of other cases may outlive their servers for a while.
-        env = dict(session_env(server), DBUS_SESSION_BUS_ADDRESS=None, QT_QPA_PLATFORM=None)
+        # dbus-launch keeps the launched bus's address in the home folder, which a package
+        # build's suite may not write: the session gets a home of its own.
+        home = os.path.join(server.tmp, "home")
+        os.makedirs(home, 0o700)
+        env = dict(session_env(server), HOME=home, DBUS_SESSION_BUS_ADDRESS=None,
+                   QT_QPA_PLATFORM=None)
         daemons = []
         try:
             with Program(crossword, server, env=env) as program:
