@@ -195,9 +195,7 @@ TPuzzleFileReading Reader::read(std::string_view bytes)
         return TPuzzleFileReading { m_puzzle, m_errors };
     };
     if (bytes.size() > PuzzleFileMaxBytes)
-        return fail("файл больше " + std::to_string(PuzzleFileMaxBytes / 1024)
-                    + " КБ, а кроссворд — всего несколько строк: проверьте, что указан файл "
-                      "кроссворда");
+        return fail(PuzzleFileTooLarge().Message);
     if (const auto kind = NotPlainText(bytes))
         return fail(*kind);
 
@@ -498,6 +496,14 @@ std::optional<std::string> Reader::encodeText(std::u32string_view text, const ch
 }
 
 } // namespace
+
+TPuzzleFileError PuzzleFileTooLarge()
+{
+    return { 0,
+             "файл больше " + std::to_string(PuzzleFileMaxBytes / 1024)
+                 + " КБ, а кроссворд — всего несколько строк: проверьте, что указан файл "
+                   "кроссворда" };
+}
 
 TPuzzleFileReading ReadPuzzleFile(std::string_view bytes)
 {
