@@ -142,13 +142,15 @@ void TForm::LoadDescription(const TFormDescription &d)
     KeyPreview = d.KeyPreview;
 
     Qt::WindowFlags flags = Qt::Window;
+    m_framed = d.BorderStyle != bsNone;
     if (d.BorderStyle == bsNone)
         flags = Qt::Window | Qt::FramelessWindowHint;
     else if (d.BorderStyle == bsToolWindow)
-        flags
-            = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    m_topmost = d.FormStyle == fsStayOnTop;
-    if (m_topmost)
+        // A dialog to the window manager: a utility window is hidden by some (kwin) while
+        // another program is active, which would leave the pupil a board that takes no input.
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint;
+    if (d.FormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
@@ -158,8 +160,10 @@ void TForm::LoadDescription(const TFormDescription &d)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
-    if (d.BorderStyle == bsToolWindow)
-        setFixedSize(d.ClientWidth, d.ClientHeight);
+    // No form has a border the pupil could resize it by. The window manager is told so by
+    // equal least and largest sizes, and then maximizes none of them (mutter maximizes a
+    // resizable window nearly the screen's size, and keeps a maximized one above no more).
+    setFixedSize(d.ClientWidth, d.ClientHeight);
     if (d.Icon)
         setWindowIcon(LoadIcon(QString::fromUtf8(d.Icon)));
 
@@ -276,13 +280,13 @@ TKeyPressEvent TForm::KeyPressHandler(std::string_view)
 
 void TForm::SetWidth(int w)
 {
-    resize(w, height());
+    setFixedWidth(w);
     Realign();
 }
 
 void TForm::SetHeight(int h)
 {
-    resize(width(), h);
+    setFixedHeight(h);
     Realign();
 }
 
@@ -327,7 +331,7 @@ void TForm::PlaceOnScreen()
     CentreOnScreen();
     // A window manager tells the frame only once the window is up; the centring is then
     // done again with it, when the form is first activated.
-    m_centreWithFrame = windowHandle() && windowHandle()->frameMargins().isNull();
+    m_centreWithFrame = m_framed && WindowFrame().isNull();
     // Placed once: later showings keep wherever the window was last.
     Position = poDesigned;
 }
@@ -350,13 +354,25 @@ QRect ScreenIn(const QWidget *widget)
 
 } // namespace
 
+QMargins TForm::WindowFrame() const
+{
+    // A form without a border has no frame, whatever the window tree looks like. Where the
+    // window manager states no frame (_NET_FRAME_EXTENTS), Qt measures it from the windows
+    // around the form's, which some managers (kwin) nest so that a side comes out negative:
+    // that is no frame either.
+    if (!m_framed || !windowHandle())
+        return {};
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
+}
+
 void TForm::CentreOnScreen()
 {
     // Centred by the window's outer size, the frame included; never above or left of the
     // screen's corner.
-    const QMargins frame = m_toolFrame ? TToolFrame::Margins()
-        : windowHandle()               ? windowHandle()->frameMargins()
-                                       : QMargins();
+    const QMargins frame = m_toolFrame ? TToolFrame::Margins() : WindowFrame();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
@@ -387,19 +403,10 @@ void TForm::Show()
     if (!m_shownBefore) {
         m_shownBefore = true;
         PlaceOnScreen();
+    } else if (m_lastPlace && !m_toolFrame) {
+        setGeometry(*m_lastPlace);
     }
     show();
-}
-
-void TForm::SetTopmost(bool topmost)
-{
-    // The form's own window, or the one it stands in.
-    QWindow *window = this->window()->windowHandle();
-    if (!window || !m_topmost)
-        return;
-    // Changed on the native window, which keeps it mapped; changing the widget's own
-    // flags would hide and re-create it.
-    window->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
 void TForm::PreviewKeyPress(char &Key)
@@ -449,8 +456,6 @@ int TForm::ShowModal()
     TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
 
-    if (mainForm && mainForm != this)
-        mainForm->SetTopmost(false);
     // Application-modal: every other window keeps its look but takes no input.
     setWindowModality(Qt::ApplicationModal);
     // A form is given its native window when it is first shown, in time to be made the main
@@ -469,10 +474,12 @@ int TForm::ShowModal()
     // focus back, so its return is no new activation.
     if (Application)
         Application->SetActiveForm(activeBefore);
+    // A window manager that takes the hidden window out of its frame leaves it on the root
+    // where the frame stood (mutter), and Qt takes that for the window's place: the place is
+    // kept from before, for the next showing.
+    m_lastPlace = geometry();
     hide();
     setWindowModality(Qt::NonModal);
-    if (mainForm && mainForm != this)
-        mainForm->SetTopmost(true);
     if (activeBefore) {
         Application->ReturnKeyboard(activeBefore);
         if (focusBefore && activeBefore->isAncestorOf(focusBefore))
@@ -532,7 +539,7 @@ bool TForm::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && m_centreWithFrame) {
         m_centreWithFrame = false;
-        if (windowHandle() && !windowHandle()->frameMargins().isNull())
+        if (!WindowFrame().isNull())
             CentreOnScreen();
     }
     if (e->type() == QEvent::WindowActivate && Application) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ public:
     // the same way.
     void Close();
     // Shows the form modally and returns its modal result once it is closed. Meanwhile the
-    // other forms take no input and the main form gives up its stay-on-top place.
+    // other forms take no input; the form stands in front of the main form as its transient,
+    // and the main form keeps its stay-on-top place, so that no other program's window comes
+    // between them or in front of the board.
     int ShowModal();
     // Shows the form, placing it first when it is shown for the first time.
     void Show();
@@ -60,8 +63,6 @@ public:
 
     // The form's key preview: Key as it leaves the form's own OnKeyPress.
     void PreviewKeyPress(char &Key);
-
-    void SetTopmost(bool topmost);
 
     // From now on the form stands inside host, in a tool window's frame that the program
     // draws, instead of in a window of its own on the desktop; it is placed on the screen as
@@ -105,6 +106,8 @@ private:
     void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
+    // The frame that the window manager drew around the form's own window, or none.
+    QMargins WindowFrame() const;
     void Realign();
     void FocusFirstControl();
     // Runs the form's modal loop until the form closes or the run ends.
@@ -117,9 +120,11 @@ private:
     TColor m_color = clWhite;
     TFontDescription m_font;
     TToolFrame *m_toolFrame = nullptr;
-    bool m_topmost = false;
+    bool m_framed = false;
     bool m_shownBefore = false;
     bool m_centreWithFrame = false;
+    // Where the form's own window stood as it was last hidden.
+    std::optional<QRect> m_lastPlace;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     bool m_windowLost = false;
