@@ -169,9 +169,9 @@ class Desktop:
 
 
 def kept_screenshot(path, when):
-    """A copy of the screenshot at path that outlives the case, named after when."""
-    kept = os.path.join(os.environ.get("TMPDIR", "/tmp"),
-                        "crossword-wm-" + re.sub(r"\W+", "-", when) + ".png")
+    """A copy of the screenshot at path that outlives the case, named after the case and when."""
+    name = f"crossword-{' '.join(sys.argv[1:2])} {when}"
+    kept = os.path.join(os.environ.get("TMPDIR", "/tmp"), re.sub(r"\W+", "-", name) + ".png")
     shutil.copyfile(path, kept)
     return kept
 
