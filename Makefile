@@ -9,7 +9,7 @@ BENCH_DIR := build-bench
 BUILTIN_PUZZLE := puzzles/tambirella.txt
 PUZZLE ?= $(BUILTIN_PUZZLE)
 
-.PHONY: all deps configure build program run test test-plain test-asan test-fuzz fuzz bench bench-peers package clean
+.PHONY: all deps configure build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -48,12 +48,32 @@ program: configure
 run: program
 	@sh scripts/run.sh $(BUILD_DIR)/crossword
 
-# The whole suite, then the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target for a short while.
-test: test-plain test-asan test-fuzz
+# The crossword's printed sheet, an A4 PDF named after the puzzle file: the pupils' pages and
+# the teacher's key. `make print PUZZLE=geometry.txt` writes build/print/geometry.pdf.
+.PHONY: print
+print: configure
+	$(call use-puzzle,$(BUILD_DIR))
+	cmake --build $(BUILD_DIR) --target crosswordprint
+	@name=$$(basename -- "$(PUZZLE)") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
+		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
+		&& echo "$$sheet"
+
+# The whole suite, then a part of it as a distribution's package build runs it, then the
+# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+# target for a short while.
+test: test-plain test-nobody test-asan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
+
+# As the user nobody, with no network and a home folder that cannot be written
+# (scripts/test-as-nobody.sh; it needs root, and says so where it has none): every kind of
+# test, the end-to-end ones by a few cases of each server and of the screen reader's view,
+# without the package's build (a minute) and the monkey, which need nothing of the user.
+NOBODY_TESTS := ^(model|window|display|pictures|puzzles|sheet|desktop)\.|^e2e\.(desktop_view|solving|board_view\.window_shows|wayland_desktop\.the_board_fills|program_life\.escape_ends)
+NOBODY_LEFT_OUT := PackagesOfEachCrossword|Monkey
+test-nobody: build
+	sh scripts/test-as-nobody.sh $(BUILD_DIR) -j$$(nproc) -R '$(NOBODY_TESTS)' -E '$(NOBODY_LEFT_OUT)'
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
@@ -84,15 +104,17 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target crossword bareqt firstpaint
 	python3 bench/peers.py $(BENCH_DIR)
 
-# The Debian package, built as a distribution builds: Release, without the test suites.
-# It is configured afresh every time, so that cache variables given as
-# CMAKE_ARGS='-DNAME=VALUE ...' take effect.
-# PUZZLE chooses its crossword, as for make run; the tree starts from the built-in one so
-# that its checker builds whatever the file holds.
+# The Debian package, built as a distribution builds (scripts/configure-package.sh: the flags
+# of dpkg-buildflags, hardened, without the test suites). It is configured afresh every
+# time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
+# PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
+# starts from the built-in one so that its checker builds whatever the file holds.
+export PACKAGE
 package: deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 

@@ -1,24 +1,33 @@
 // firstpaint.cpp: starts a program and reports when its window first shows on the screen.
 //
-//     firstpaint [--hold] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]
-//     firstpaint [--hold] --mapped PROGRAM [ARG ...]
+//     firstpaint [--hold] [--cpus LIST] [--cold] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]
+//     firstpaint [--hold] [--cpus LIST] [--cold] --mapped PROGRAM [ARG ...]
 //
 // The first form polls the screen until every listed pixel has its colour, which is when the
 // whole window has been painted; the second waits for the first window mapped on the screen.
 // Then it prints one line: the milliseconds since the program was started, its resident and
-// peak resident memory in KiB, and its process id. Without --hold it then ends the program
-// with SIGTERM; with --hold it first waits until its standard input is closed, so that the
-// caller can measure the running program. Run it on an X server of its own.
+// peak resident memory in KiB, its process id, and the CPU time in milliseconds that it has
+// used so far (user and system, every thread, those that have ended too, and the processes
+// it forked that still run). Without --hold it then ends the program with SIGTERM; with
+// --hold it first waits until its standard input is closed, so that the caller can measure
+// the running program. --cpus runs the program on those cores alone ("0,1" or "2-3"), as
+// taskset does, without a taskset process in between. --cold drops the page cache (as root)
+// just before the program starts, as after a reboot, but for the files that running
+// processes map. Run it on an X server of its own.
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -42,6 +51,63 @@ long statusKib(pid_t pid, const char *field)
             return std::strtol(line.c_str() + length, nullptr, 10);
     }
     return 0;
+}
+
+// CPU time of one process so far, in nanoseconds: its process clock sums every thread's
+// scheduled time, of the threads that have ended as well; 0 where it cannot be read.
+long long processCpuNs(pid_t pid)
+{
+    clockid_t clock;
+    timespec now { };
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &now) != 0)
+        return 0;
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// The process's CPU time and that of the processes it forked that still run, theirs included.
+long long treeCpuNs(pid_t pid, int depth = 0)
+{
+    long long total = processCpuNs(pid);
+    if (depth > 8)
+        return total;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return total;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream children(tasks + "/" + entry->d_name + "/children");
+        pid_t child;
+        while (children >> child)
+            total += treeCpuNs(child, depth + 1);
+    }
+    closedir(dir);
+    return total;
+}
+
+// "0,1" or "2-3,5": the cores that --cpus names.
+bool parseCpus(const char *text, cpu_set_t &cpus)
+{
+    CPU_ZERO(&cpus);
+    std::stringstream list(text);
+    std::string item;
+    bool any = false;
+    while (std::getline(list, item, ',')) {
+        int first, last;
+        char dash;
+        std::stringstream range(item);
+        if (!(range >> first))
+            return false;
+        last = first;
+        if (range >> dash && !(dash == '-' && range >> last))
+            return false;
+        for (int cpu = first; cpu <= last && cpu >= 0 && cpu < CPU_SETSIZE; ++cpu) {
+            CPU_SET(cpu, &cpus);
+            any = true;
+        }
+    }
+    return any;
 }
 
 bool parsePoint(const char *text, Point &point)
@@ -94,15 +160,25 @@ bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vect
 int main(int argc, char **argv)
 {
     int arg = 1;
-    bool hold = false, mapped = false;
+    bool hold = false, mapped = false, pinned = false, cold = false;
+    cpu_set_t cpus;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
-        if (std::strcmp(argv[arg], "--hold") == 0)
+        if (std::strcmp(argv[arg], "--hold") == 0) {
             hold = true;
-        else if (std::strcmp(argv[arg], "--mapped") == 0)
+        } else if (std::strcmp(argv[arg], "--mapped") == 0) {
             mapped = true;
+        } else if (std::strcmp(argv[arg], "--cold") == 0) {
+            cold = true;
+        } else if (std::strcmp(argv[arg], "--cpus") == 0 && arg + 1 < argc) {
+            if (!parseCpus(argv[++arg], cpus)) {
+                std::fprintf(stderr, "not a list of cores: %s\n", argv[arg]);
+                return 2;
+            }
+            pinned = true;
+        }
     }
     if (arg >= argc || (!mapped && arg + 1 >= argc)) {
-        std::fprintf(stderr, "usage: %s [--hold] PROGRAM X,Y,R,G,B ... | --mapped PROGRAM ARG...\n",
+        std::fprintf(stderr, "usage: %s [--hold] [--cpus LIST] [--cold] PROGRAM X,Y,R,G,B ... | --mapped PROGRAM ARG...\n",
                      argv[0]);
         return 2;
     }
@@ -140,9 +216,18 @@ int main(int argc, char **argv)
         XSync(display, False);
     }
 
+    if (cold) {
+        std::ofstream drop("/proc/sys/vm/drop_caches");
+        if (!(drop << "3" << std::flush)) {
+            std::fprintf(stderr, "cannot drop the page cache (needs root)\n");
+            return 2;
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (pinned && sched_setaffinity(0, sizeof cpus, &cpus) != 0)
+            _exit(126);
         execv(program, programArgv.data());
         execvp(program, programArgv.data());
         _exit(127);
@@ -164,8 +249,10 @@ int main(int argc, char **argv)
             const auto ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
-            std::printf("%.2f ms %ld KiB %ld KiB %d pid\n", ms, statusKib(pid, "VmRSS:"),
-                        statusKib(pid, "VmHWM:"), int(pid));
+            const long long cpuNs = treeCpuNs(pid);
+            std::printf("%.2f ms %ld KiB %ld KiB %d pid %.3f cpu_ms\n", ms,
+                        statusKib(pid, "VmRSS:"), statusKib(pid, "VmHWM:"), int(pid),
+                        cpuNs / 1e6);
             std::fflush(stdout);
             result = 0;
             break;

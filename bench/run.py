@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """run.py: the crossword measured side by side with a bare Qt window of the same size.
 
-    python3 bench/run.py BUILD_DIR [--pairs N] [--keys N] [--idle SECONDS] [--peers]
+    python3 bench/run.py BUILD_DIR [--pairs N] [--cold-pairs N] [--keys N] [--idle SECONDS]
 
 BUILD_DIR holds crossword and bench/ (bareqt, firstpaint, xtestkeys, checkboard). Every
 figure but the check's comes from pairs of runs, one of the crossword and one of the baseline
@@ -9,10 +9,19 @@ figure but the check's comes from pairs of runs, one of the crossword and one of
 pair-by-pair ratios, with the quartiles of those ratios as its spread, and the median absolute
 values of both beside it. The results end with one `name: value` line per figure.
 
-- startup_ratio: launch to the completely painted window, under Xvfb at 1024 x 768;
-- startup_ratio_switch: the same under Xorg with the dummy driver at 1280 x 1024, where the
-  crossword switches the display to 1024 x 768 (and back when it ends);
-- rss_ratio: resident memory at that moment (under Xvfb);
+The start is measured in four settings, each standing for a machine (bench/README.md):
+
+- startup_ratio_desktop: launch to the completely painted window, under Xvfb at 1024 x 768,
+  the programs and the X server on two cores (as taskset pins them) and a session bus of the
+  benchmark's own running: a logged-in desktop on a classroom PC;
+- startup_ratio_desktop_switch: the same under Xorg with the dummy driver at 1280 x 1024,
+  where the crossword switches the display to 1024 x 768 (and back when it ends);
+- startup_ratio: under Xvfb on every core and without a session bus;
+- startup_ratio_cold: the desktop setting with the page cache dropped before every start
+  (only as root);
+- startup_cpu_ratio: the CPU time (user and system, every thread, and the processes it
+  forked) that the program has used when its window is painted, in the desktop setting;
+- rss_ratio: resident memory at that moment (under Xvfb, every core);
 - key_cpu_ratio: CPU time per key press and release, summed over all the program's threads
   (/proc/PID/task/*/schedstat), for keys sent through XTest on the keycodes of a Russian
   layout under Xorg: the solution with a wrong last letter, then wrong letters, in turn;
@@ -22,13 +31,18 @@ values of both beside it. The results end with one `name: value` line per figure
 """
 
 import argparse
+import contextlib
 import glob
 import json
 import os
 import random
+import select
+import shutil
+import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -57,15 +71,20 @@ BAREQT_PAINTED = [(463, 163, 250, 250, 170)]
 WRONG = "ъ"
 
 TARGETS = {
+    "startup_ratio_desktop": ("<=", 1.15),
+    "startup_ratio_desktop_switch": ("<=", 1.25),
+    "startup_cpu_ratio": ("<=", 1.30),
     "startup_ratio": ("<=", 1.30),
-    "startup_ratio_switch": ("<=", 1.35),
-    "rss_ratio": ("<=", 1.15),
+    "startup_ratio_cold": ("<=", 1.30),
+    "rss_ratio": ("<=", 1.10),
     "key_cpu_ratio": ("<=", 1.0),
     "check_ns": ("<", 1000),
     "paste_1mb_check_ms": ("<", 5),
     "idle_ticks_ratio": ("<=", 1.0),
 }
 ORDER = list(TARGETS)
+# Measured only where the benchmark runs as root; its absence elsewhere fails nothing.
+ROOT_ONLY = {"startup_ratio_cold"}
 
 
 class Figure:
@@ -137,27 +156,31 @@ def settle(pid, quiet=0.3, timeout=30.0):
 class Held:
     """A program started through firstpaint --hold: running, painted, measured, then ended."""
 
-    def __init__(self, server, probe, program, points):
-        argv = [probe, "--hold", program, *(",".join(map(str, p)) for p in points)]
-        self.process = subprocess.Popen(argv, env=server.env(), stdin=subprocess.PIPE,
+    def __init__(self, server, probe, program, points, setting=None):
+        options = setting.probe_options() if setting else []
+        argv = [probe, "--hold", *options, program, *(",".join(map(str, p)) for p in points)]
+        env = setting.env(server) if setting else server.env()
+        self.process = subprocess.Popen(argv, env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True)
+                                        text=True,
+                                        preexec_fn=setting.probe_affinity if setting else None)
         line = self.process.stdout.readline().split()
-        if len(line) < 7:
+        if len(line) < 9:
             self.process.stdin.close()
             self.process.wait(10)
             raise RuntimeError(f"{os.path.basename(program)} did not paint: "
                                f"{self.process.stderr.read().strip()}")
         self.ms, self.rss_kib, self.hwm_kib, self.pid = (float(line[0]), int(line[2]),
                                                          int(line[4]), int(line[6]))
+        self.cpu_ms = float(line[8])
 
     def end(self):
         self.process.stdin.close()
         self.process.wait(30)
 
 
-def startup_once(server, probe, program, points):
-    held = Held(server, probe, program, points)
+def startup_once(server, probe, program, points, setting=None):
+    held = Held(server, probe, program, points, setting)
     held.end()
     return held
 
@@ -181,44 +204,178 @@ def wait_screen(server, size, timeout=10.0):
         time.sleep(0.02)
 
 
-def measure_startup(args, tools, figures, log):
-    start, rss = figures["startup_ratio"], figures["rss_ratio"]
-    with xharness.XServer("xvfb", 1024, 768) as server:
-        # One run of each first: the page cache is warm for every measured run.
-        startup_once(server, tools["firstpaint"], tools["crossword"], CROSSWORD_PAINTED)
-        startup_once(server, tools["firstpaint"], tools["bareqt"], BAREQT_PAINTED)
-        for i, ours_first in enumerate(shuffled_pairs(args.pairs)):
-            a, b = run_pair(ours_first,
-                            lambda: startup_once(server, tools["firstpaint"], tools["crossword"],
-                                                 CROSSWORD_PAINTED),
-                            lambda: startup_once(server, tools["firstpaint"], tools["bareqt"],
-                                                 BAREQT_PAINTED))
+def pin(pid, cpus):
+    """Every thread of a running process on cpus, as taskset -a -p does."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            os.sched_setaffinity(int(task), cpus)
+        except (ProcessLookupError, OSError):
+            pass
+
+
+class SessionBus:
+    """A session bus of the benchmark's own, as a logged-in desktop has one: dbus-daemon with
+    the session's configuration in a runtime folder of its own, and on it the accessibility
+    bus's launcher, which desktops start with the session (the programs look for it on the
+    bus). The session's settings are their defaults, as on a classroom PC with no screen
+    reader: the accessibility bus says that no assistive technology is enabled (this
+    machine's own settings may say otherwise). Both are stopped as one process group when the
+    setting ends."""
+
+    LAUNCHER = "/usr/share/dbus-1/services/org.a11y.Bus.service"
+
+    def __init__(self, server, cpus):
+        if shutil.which("dbus-daemon") is None:
+            raise xharness.Unavailable("dbus-daemon is not installed")
+        self.folder = tempfile.mkdtemp(prefix="crossword-bus-")
+        config = os.path.join(self.folder, "config")
+        os.mkdir(config)
+        self.env = server.env(XDG_RUNTIME_DIR=self.folder, XDG_CONFIG_HOME=config)
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        with open(os.path.join(self.folder, "bus.log"), "w") as log:
+            self.process = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                 f"--address=unix:dir={self.folder}"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log,
+                text=True, start_new_session=True,
+                preexec_fn=(lambda: os.sched_setaffinity(0, cpus)) if cpus else None)
+        ready, _, _ = select.select([self.process.stdout], [], [], 10)
+        self.address = self.process.stdout.readline().strip() if ready else ""
+        if not self.address:
+            self.stop()
+            raise RuntimeError("dbus-daemon gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        if os.path.exists(self.LAUNCHER) and shutil.which("dbus-send"):
+            # Asked for its bus, the bus starts the launcher, which starts the bus.
+            subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+
+    def stop(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Setting:
+    """Where a series of starts runs: which X server, on how many cores, with a session bus
+    or without, with the page cache dropped before every start or not."""
+
+    def __init__(self, name, server_kind, cores=None, bus=False, cold=False):
+        self.name, self.server_kind = name, server_kind
+        self.cores, self.bus, self.cold = cores, bus, cold
+        self.cpus = None  # the cores the programs and the server run on; None: every one
+        self.rest = None  # the others, for the probe and this script
+        self.bus_process = None
+
+    def describe(self):
+        cores = f"{self.cores} cores" if self.cores else "every core"
+        return (f"{self.server_kind}, {cores}, {'a' if self.bus else 'no'} session bus"
+                + (", page cache dropped before every start" if self.cold else ""))
+
+    def probe_options(self):
+        options = []
+        if self.cpus:
+            options += ["--cpus", ",".join(map(str, sorted(self.cpus)))]
+        if self.cold:
+            options.append("--cold")
+        return options
+
+    def probe_affinity(self):
+        # The probe polls the screen from the other cores, off those it measures.
+        if self.rest:
+            os.sched_setaffinity(0, self.rest)
+
+    def env(self, server):
+        if self.bus_process:
+            return dict(self.bus_process.env)
+        env = server.env()
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        return env
+
+    @contextlib.contextmanager
+    def running(self):
+        mine = sorted(os.sched_getaffinity(0))
+        if self.cores and len(mine) > self.cores:
+            self.cpus = set(mine[-self.cores:])
+            self.rest = set(mine[:-self.cores])
+        if self.cold and not os.access("/proc/sys/vm/drop_caches", os.W_OK):
+            raise xharness.Unavailable("the page cache can be dropped only as root")
+        with xharness.XServer(self.server_kind, 1024, 768) as server:
+            if self.cpus:
+                pin(server.process.pid, self.cpus)
+            try:
+                if self.bus:
+                    self.bus_process = SessionBus(server, self.cpus)
+                yield server
+            finally:
+                if self.bus_process:
+                    self.bus_process.stop()
+                    self.bus_process = None
+
+
+def measure_series(setting, args, tools, figures, log, pairs, cpu=None, rss=None):
+    """pairs starts of each program in setting, in an order drawn for each pair; the time to
+    the painted board goes to figures[setting.name], the CPU time to cpu and the resident
+    memory to rss where given."""
+    start = figures[setting.name]
+    log(f"{setting.name}: {setting.describe()}")
+    with setting.running() as server:
+        screen = server.screen_size()
+
+        def once(program, points):
+            held = startup_once(server, tools["firstpaint"], program, points, setting)
+            if server.kind == "xorg" and program == tools["crossword"]:
+                wait_screen(server, screen)
+            return held
+
+        def ours():
+            return once(tools["crossword"], CROSSWORD_PAINTED)
+
+        def theirs():
+            return once(tools["bareqt"], BAREQT_PAINTED)
+
+        # One run of each first: the page cache is warm for every measured run, and the
+        # services that the session bus starts on demand are running.
+        ours()
+        theirs()
+        for i, ours_first in enumerate(shuffled_pairs(pairs)):
+            a, b = run_pair(ours_first, ours, theirs)
             start.add(a.ms, b.ms)
-            rss.add(a.rss_kib / 1024, b.rss_kib / 1024)
-            log(f"xvfb pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms, "
+            if cpu:
+                cpu.add(a.cpu_ms, b.cpu_ms)
+            if rss:
+                rss.add(a.rss_kib / 1024, b.rss_kib / 1024)
+            log(f"{setting.name} pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms, "
+                f"CPU {a.cpu_ms:6.1f} / {b.cpu_ms:6.1f} ms, "
                 f"{a.rss_kib / 1024:5.1f} / {b.rss_kib / 1024:5.1f} MiB")
 
 
-def measure_switch(args, tools, figures, log):
-    figure = figures["startup_ratio_switch"]
-    with xharness.XServer("xorg") as server:
-        start = server.screen_size()
+def measure_desktop(args, tools, figures, log):
+    measure_series(Setting("startup_ratio_desktop", "xvfb", args.desktop_cores, bus=True),
+                   args, tools, figures, log, args.pairs, cpu=figures["startup_cpu_ratio"])
 
-        def ours():
-            held = startup_once(server, tools["firstpaint"], tools["crossword"],
-                                CROSSWORD_PAINTED)
-            wait_screen(server, start)
-            return held
 
-        def theirs():
-            return startup_once(server, tools["firstpaint"], tools["bareqt"], BAREQT_PAINTED)
+def measure_desktop_switch(args, tools, figures, log):
+    measure_series(Setting("startup_ratio_desktop_switch", "xorg", args.desktop_cores,
+                           bus=True), args, tools, figures, log, args.pairs)
 
-        ours()
-        theirs()
-        for i, ours_first in enumerate(shuffled_pairs(args.pairs)):
-            a, b = run_pair(ours_first, ours, theirs)
-            figure.add(a.ms, b.ms)
-            log(f"xorg pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms")
+
+def measure_startup(args, tools, figures, log):
+    measure_series(Setting("startup_ratio", "xvfb"), args, tools, figures, log, args.pairs,
+                   rss=figures["rss_ratio"])
+
+
+def measure_cold(args, tools, figures, log):
+    measure_series(Setting("startup_ratio_cold", "xvfb", args.desktop_cores, bus=True,
+                           cold=True), args, tools, figures, log, args.cold_pairs)
 
 
 def measure_keys(args, tools, figures, log):
@@ -345,7 +502,11 @@ def report(figures, unavailable):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build")
-    parser.add_argument("--pairs", type=int, default=31)
+    parser.add_argument("--pairs", type=int, default=41)
+    parser.add_argument("--cold-pairs", type=int, default=21,
+                        help="pairs with the page cache dropped before every start")
+    parser.add_argument("--desktop-cores", type=int, default=2,
+                        help="the cores of the desktop settings")
     parser.add_argument("--keys", type=int, default=2000)
     parser.add_argument("--key-pause-us", type=int, default=1000)
     parser.add_argument("--idle", type=float, default=20.0)
@@ -377,11 +538,19 @@ def main():
         print("NOTE: one core only: the program's threads and the X server share it, so "
               "start-up figures include their waiting on each other")
 
+    desktop = f"{args.desktop_cores} cores, a session bus"
     figures = {
-        "startup_ratio": Figure("startup_ratio", "launch to painted board, Xvfb 1024 x 768",
-                                "ms"),
-        "startup_ratio_switch": Figure("startup_ratio_switch",
-                                       "the same, Xorg 1280 x 1024 with the switch", "ms"),
+        "startup_ratio_desktop": Figure("startup_ratio_desktop", "launch to painted board, "
+                                        f"Xvfb 1024 x 768, {desktop}", "ms"),
+        "startup_ratio_desktop_switch": Figure("startup_ratio_desktop_switch",
+                                               "the same, Xorg 1280 x 1024 with the switch",
+                                               "ms"),
+        "startup_cpu_ratio": Figure("startup_cpu_ratio", "CPU time at the painted board, "
+                                    f"{desktop}", "ms"),
+        "startup_ratio": Figure("startup_ratio", "launch to painted board, Xvfb, every core, "
+                                "no session bus", "ms"),
+        "startup_ratio_cold": Figure("startup_ratio_cold", "launch to painted board, "
+                                     f"{desktop}, page cache dropped", "ms"),
         "rss_ratio": Figure("rss_ratio", "resident memory at first paint", "MiB"),
         "key_cpu_ratio": Figure("key_cpu_ratio", f"CPU per key press and release "
                                 f"({args.keys} keys)", "us"),
@@ -392,8 +561,11 @@ def main():
     }
     unavailable = {}
     steps = [
+        (("startup_ratio_desktop", "startup_cpu_ratio"), measure_desktop,
+         ("firstpaint", "bareqt")),
+        (("startup_ratio_desktop_switch",), measure_desktop_switch, ("firstpaint", "bareqt")),
         (("startup_ratio", "rss_ratio"), measure_startup, ("firstpaint", "bareqt")),
-        (("startup_ratio_switch",), measure_switch, ("firstpaint", "bareqt")),
+        (("startup_ratio_cold",), measure_cold, ("firstpaint", "bareqt")),
         (("key_cpu_ratio",), measure_keys, ("firstpaint", "bareqt", "xtestkeys")),
         (("idle_ticks_ratio",), measure_idle, ("firstpaint", "bareqt")),
         (("check_ns", "paste_1mb_check_ms"), measure_check, ("checkboard",)),
@@ -421,7 +593,8 @@ def main():
     report(figures, {**unavailable, **failed})
     if not args.require_all:
         return 0
-    missing = [name for name in ORDER if figures[name].result() is None]
+    missing = [name for name in ORDER if figures[name].result() is None
+               and not (name in ROOT_ONLY and name in unavailable)]
     if not missing:
         return 0
     if not failed and set(missing) <= set(unavailable) and os.environ.get("CROSSWORD_REQUIRE_X") != "1":

@@ -1,5 +1,4 @@
-// application.h: the application object that owns the forms and runs the message loop,
-// and the screen object that reports the display's size.
+// application.h: the application object, which owns the forms and runs the message loop.
 #pragma once
 
 #include "displaysettings.h"
@@ -11,13 +10,11 @@
 #include <memory>
 #include <vector>
 
-class QAbstractNativeEventFilter;
 class QApplication;
-class QObject;
-class QSocketNotifier;
 class QTranslator;
 class QWidget;
 class TForm;
+class TRunEnds;
 
 // A screen that the windows cannot be drawn on; the program ends before the display is
 // switched.
@@ -84,7 +81,8 @@ public:
 private:
     void Adopt(TForm *form);
     void WatchScreens();
-    void InstallSignalHandlers();
+    // Ends the run the normal way: closes the main form, or ends the loop where there is none.
+    void CloseMainForm();
     void ShowOnOutput(TForm *form);
 
     std::unique_ptr<QApplication> m_qt;
@@ -99,28 +97,10 @@ private:
     // The X server is Xwayland: the compositor, not the program, moves the keyboard.
     bool m_onXwayland = false;
     QString m_title;
-    QSocketNotifier *m_signalNotifier = nullptr;
-    std::unique_ptr<QAbstractNativeEventFilter> m_closeRequestFilter;
-    std::unique_ptr<QObject> m_closeCommandFilter;
+    std::unique_ptr<TRunEnds> m_runEnds;
     std::unique_ptr<QTranslator> m_translator;
     // The output that the main form stands on while the screen of its size is up.
     std::unique_ptr<QWidget> m_output;
 };
 
-class TScreen {
-public:
-    // Read from the display once, and again after each display-mode request that may have
-    // changed it and each change of the screens that the window system reports, so that a
-    // switch shows at once.
-    int Width() const;
-    int Height() const;
-    // The primary screen's top-left corner on the desktop, where forms are placed from.
-    int Left() const;
-    int Top() const;
-    TDisplaySize Size() const;
-    // The screens changed: the next call reads the display again.
-    void Invalidate() { ForgetScreenSize(); }
-};
-
 extern TApplication *Application;
-extern TScreen *Screen;

@@ -4,8 +4,10 @@
 
 #include "application.h"
 #include "displaysettings.h"
+#include "fonts.h"
 #include "formaccessible.h"
 #include "picture.h"
+#include "screen.h"
 #include "toolframe.h"
 #include "x11display.h"
 
@@ -512,6 +514,11 @@ int TForm::ShowModalInFrame()
     if (activeBefore)
         Application->ReturnKeyboard(activeBefore);
     return m_modalResult;
+}
+
+bool TForm::IsModal() const
+{
+    return m_modalLoop && m_modalLoop->isRunning();
 }
 
 void TForm::RunModalLoop()

@@ -59,7 +59,8 @@ public:
     int ShowModal();
     // Shows the form, placing it first when it is shown for the first time.
     void Show();
-    bool IsModal() const { return m_modalLoop != nullptr; }
+    // Shown modally: its modal loop runs and has not been told to end.
+    bool IsModal() const;
 
     // The form's key preview: Key as it leaves the form's own OnKeyPress.
     void PreviewKeyPress(char &Key);

@@ -1,7 +1,7 @@
 // toolframe.cpp: a tool window's frame drawn by the program inside another of its windows.
 #include "toolframe.h"
 
-#include "controls.h"
+#include "fonts.h"
 
 #include <QEvent>
 #include <QLinearGradient>

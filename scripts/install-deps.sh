@@ -35,11 +35,16 @@ openbox
 weston
 xwayland
 imagemagick
+poppler-utils
+fontconfig
 python3
 desktop-file-utils
 appstream
 dpkg-dev
 file
+lintian
+devscripts
+reuse
 dbus
 at-spi2-core
 python3-pyatspi

@@ -4,3 +4,8 @@
 #include "description.h"
 
 extern const TFormDescription Form1Description;
+
+// The letter cells' font, which the board set-up gives every cell it makes: 14 points at 96
+// pixels per inch.
+inline constexpr TFontDescription CellFont
+    = { "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET };

@@ -7,6 +7,7 @@
 #include "cellinput.h"
 #include "check.h"
 #include "form1description.h"
+#include "screen.h"
 #include "setdisplaymode.h"
 #include "texts.h"
 #include "unit2.h"
@@ -14,9 +15,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// 14 points at 96 pixels per inch.
-constexpr TFontDescription CellFont = { "Arial", 19, true, false, clWindowText, DEFAULT_CHARSET };
 
 // "c1", "v10": a numbered control's name. Built by appending, since GCC 12 at -O3 reports a
 // false -Wrestrict overlap in the inlined `"c" + std::to_string(k)`.

@@ -71,6 +71,11 @@ class ScreenReaderBus:
         runtime = os.path.join(self.server.tmp, "runtime")
         os.makedirs(runtime, mode=0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
+        # The buses keep files in the home folder, which a package build's suite may not
+        # write: they and the program get one of their own.
+        home = os.path.join(self.server.tmp, "home")
+        os.makedirs(home, mode=0o700)
+        os.environ["HOME"] = home
         socket = os.path.join(runtime, "session-bus")
         address = f"unix:path={socket}"
         spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",

@@ -1,7 +1,6 @@
 """input_edges.py: input that the cells must not take, and commands that come from the system."""
 
 import sys
-import time
 
 from board_look import TITLE, WINDOW, Screen, client_to_screen, is_dark, screenshot_when
 from xharness import Program, XServer, case, expect, main
@@ -48,7 +47,7 @@ def middle_click_pastes_nothing(crossword):
             if drawn_pixels(screen, CELL_1) <= 100:
                 raise AssertionError("the letter typed into cell 1 is not shown selected")
             server.click(*centre(CELL_7), button=2)
-            time.sleep(0.3)
+            program.handled(window)
             screen = Screen(server.screenshot(f"{server.tmp}/after.png"))
             # The press may give cell 7 the focus, and its caret is one column of pixels; a
             # pasted letter would cover several.

@@ -65,7 +65,8 @@ def a_destroyed_main_window_ends_the_program(crossword, state):
 def enter_held_on_the_completion_dialog_keeps_the_board(crossword):
     with XServer("xorg") as server, Program(crossword, server) as program:
         server.set_keyboard_layouts()
-        program.focus(program.find_window(TITLE))
+        window = program.find_window(TITLE)
+        program.focus(window)
         server.type("".join(ANSWERS))
         dialog = program.find_window(DONE)
         program.focus(dialog)
@@ -73,8 +74,11 @@ def enter_held_on_the_completion_dialog_keeps_the_board(crossword):
         expect("keyboard auto-repeat on", "auto repeat:  on" in server.run(["xset", "q"]).stdout,
                True)
         server.run(["xdotool", "keydown", "Return"])
-        # The first press closes the dialog; the key then repeats, about 25 times a second.
+        # The first press closes the dialog; the key then repeats, about 25 times a second. The
+        # server sends the repeats on a clock of its own and marks none of them for the program
+        # or the test, so the key is held for a time: about 35 repeats.
         time.sleep(1.5)
+        program.handled(window)
         expect("completion dialog shown while Enter is held", server.visible_windows(DONE), [])
         server.run(["xdotool", "keyup", "Return"])
         # The release runs the check: a board that kept every letter shows the dialog again.
@@ -83,7 +87,7 @@ def enter_held_on_the_completion_dialog_keeps_the_board(crossword):
         program.focus(dialog)
         server.key("space")
         mapped_when(server, DONE, [])
-        program.focus(program.find_window(TITLE))
+        program.focus(window)
         server.key("Escape")
         ends_and_restores(program, server, "Esc")
 

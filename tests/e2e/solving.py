@@ -1,12 +1,11 @@
 """solving.py: the crossword solved on a real keyboard, its marks, hint and closing dialog."""
 
 import sys
-import time
 
 from board_look import (ANSWERS, CLIENT_ORIGIN, HIGHLIGHT, KEY, MARK_SIZE, START, TITLE, Look,
                         client_to_screen, is_dark, mark_box, painted, screenshot_when,
                         start_and_check_window)
-from xharness import Program, XServer, case, expect, main, wait_until
+from xharness import Program, UnmapWatch, XServer, case, expect, main, wait_until
 
 DONE = "Готово!"
 HINT = "Подсказка"
@@ -47,8 +46,8 @@ def wait_closed(server, title, timeout=3.0):
         raise AssertionError(f'the window "{title}" is still mapped after {timeout:.0f} s')
 
 
-def expect_stays_closed(server, title):
-    time.sleep(0.5)
+def expect_stays_closed(server, program, window, title):
+    program.handled(window)
     if server.visible_windows(title):
         raise AssertionError(f'"{title}" was mapped again after it was closed')
 
@@ -114,7 +113,7 @@ def typing_row_after_row_shows_each_mark_then_the_completion(crossword):
                                          + ", ".join(wrong))
             expect("main window's title with the dialog up", server.window_name(window), TITLE)
             expect_praise_and_close(server, box)
-            expect_stays_closed(server, DONE)
+            expect_stays_closed(server, program, window, DONE)
             program.end_with_escape(window)
             expect("screen size after Esc", server.screen_size(), START)
 
@@ -140,9 +139,13 @@ def a_hint_changes_the_completion_text_and_esc_leaves_the_dialog_open(crossword)
             expect(f"the hinted message reaches into {LONG_MESSAGE_TAIL} (dark pixels > 20)",
                    tail > 20, True)
             program.focus(dialog)
-            server.key("Escape")
-            time.sleep(0.5)
-            expect("the dialog is still mapped 0.5 s after Esc", server.visible_windows(DONE),
+            # A dialog that Esc closed would come up again on the key's release, which the
+            # board then takes: so the dialog must not have been unmapped at all.
+            with UnmapWatch(server.display, dialog) as watch:
+                server.key("Escape")
+                program.handled(window)
+                expect("times the dialog was unmapped while Esc was handled", watch.unmaps(), 0)
+            expect("the dialog is still mapped once Esc is handled", server.visible_windows(DONE),
                    [dialog])
             expect("the program still runs after Esc in the dialog", program.process.poll(),
                    None)

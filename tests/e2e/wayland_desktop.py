@@ -5,7 +5,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from board_look import (ANSWERS, BLACK, CLOSE_BUTTON, HIGHLIGHT, KEY, PICTURE_ORIGIN, ROW_TOPS,
                         TITLE, WHITE, Look, mark_box)
@@ -236,6 +235,19 @@ def open_hint_dialog(server, fresh):
     return box, shown
 
 
+# OK in the dialog's client area; on the 1024 x 768 screen the client stands at 312, 306.
+DIALOG_OK = (152, 136, 75, 25)
+
+
+def ok_pressed(picture, before):
+    """Whether OK shows pressed: most of its pixels darker than before, when it was not."""
+    left, top, width, height = DIALOG_OK
+    points = [(312 + left + x, 306 + top + y) for y in range(height) for x in range(width)]
+    darker = sum(1 for x, y in points
+                 if sum(pixel(before, x, y)) - sum(pixel(picture, x, y)) > 36)
+    return darker > len(points) // 2
+
+
 def wait_dialog_closed(server):
     path = os.path.join(server.tmp, "closed.png")
     closed = wait_until(lambda p: frame_box(p) is None, 10.0, read=lambda: server.screenshot(path))
@@ -266,15 +278,22 @@ def the_hint_dialog_stands_centred_on_the_board(crossword):
                    WHITE)
         beside = on_output(305, 300)
         expect("the board just left of the frame", shown.pixel(*beside), fresh.pixel(*beside))
-        # Esc leaves it open: the frame stays, the program runs on.
+        # Esc leaves it open: the frame stays, the program runs on. The output shows what the
+        # program draws in the order it draws it, and the program draws OK pressed by the
+        # blank only once it has handled the Esc before it: a dialog that Esc closed never
+        # shows that.
         server.key("Escape")
+        server.run(["xdotool", "keydown", "space"])
         path = os.path.join(server.tmp, "after-escape.png")
-        time.sleep(0.5)
-        expect("the dialog's frame after Esc", frame_box(server.screenshot(path)), box)
+        after = wait_until(lambda p: frame_box(p) == box and ok_pressed(p, shown), 10.0,
+                           read=lambda: server.screenshot(path))
+        expect("the dialog's frame after Esc", frame_box(after), box)
+        expect("OK pressed by the blank after Esc", ok_pressed(after, shown), True)
         expect("the program after Esc in the dialog", program.process.poll(), None)
-        server.key("Return")
+        # The blank's release clicks OK.
+        server.run(["xdotool", "keyup", "space"])
         wait_dialog_closed(server)
-        expect("the program after Enter closed the dialog", program.process.poll(), None)
+        expect("the program after the blank closed the dialog", program.process.poll(), None)
         server.key("Escape")
         expect("exit code after Esc on the board", program.wait_exit(), 0)
         expect_output_unchanged(server)

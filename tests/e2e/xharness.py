@@ -24,6 +24,9 @@ add_e2e_cases() call there, and ends with `if __name__ == "__main__": sys.exit(m
 Inside a case:
 - expect(what, seen, expected) fails the case with "what: expected ..., got ...";
 - wait_until(predicate, timeout) polls instead of a hand-written deadline loop;
+- program.handled(window) returns once the program has handled what reached it before: a
+  case that checks that something does NOT happen ends on it, never on a sleep; UnmapWatch
+  tells whether a window was unmapped meanwhile, even where it was mapped again since;
 - an AssertionError fails the case, Unavailable skips it (exit 77), or fails it when
   CROSSWORD_REQUIRE_X=1 (CI);
 - every process started through this module (the servers, the program, spawn()) is stopped
@@ -158,6 +161,153 @@ def spawn(argv, **kwargs):
     process = subprocess.Popen(argv, preexec_fn=_die_with_harness, **kwargs)
     _started.append(process)
     return process
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XUnmapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
+                ("window", ctypes.c_ulong), ("from_configure", ctypes.c_int)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", _XClientMessageEvent),
+                ("xunmap", _XUnmapEvent), ("pad", ctypes.c_long * 24)]
+
+
+_UNMAP_NOTIFY = 18
+_CLIENT_MESSAGE = 33
+# Qt sends its answer to the root window for the clients that watch the root's structure.
+_STRUCTURE_NOTIFY_MASK = 1 << 17
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# The X errors met since the last look: Xlib's own handler would end the whole harness.
+_x_errors = []
+_count_x_error = _X_ERROR_HANDLER(lambda _display, _error: _x_errors.append(1) or 0)
+
+
+def _xlib():
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XSetErrorHandler.restype = ctypes.c_void_p
+    xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+    xlib.XSetErrorHandler(_count_x_error)
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_XEvent)]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+    for name in ("XFlush", "XPending", "XConnectionNumber", "XCloseDisplay"):
+        getattr(xlib, name).argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def ping_round_trips(display, window, turns, timeout=5.0):
+    """Sends window's client a _NET_WM_PING turns times, each once the answer to the one before
+    has come back over the root window, as a window manager sees it.
+
+    Qt answers a ping as it reads it from the server, before it delivers the events read with
+    it, so one answer shows only that the program has read what reached it before. Each further
+    answer shows one more turn of its event loop: the events read are delivered, then what
+    their handlers posted (a repaint) is done, and the requests that came of it (the repaint's
+    pixels, a window mapped) reach the server before the answer does."""
+    xlib = _xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f"cannot open display {display} to ping the program")
+    try:
+        root = xlib.XDefaultRootWindow(connection)
+        protocols = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        ping = xlib.XInternAtom(connection, b"_NET_WM_PING", 0)
+        xlib.XSelectInput(connection, root, _STRUCTURE_NOTIFY_MASK)
+        for turn in range(1, turns + 1):
+            event = _XEvent()
+            event.xclient.type = _CLIENT_MESSAGE
+            event.xclient.window = window
+            event.xclient.message_type = protocols
+            event.xclient.format = 32
+            # The time is the server's own (0); the turn, after the window, tells the answers apart.
+            event.xclient.data[:4] = [ping, 0, window, turn]
+            _x_errors.clear()
+            xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+            xlib.XSync(connection, 0)
+            if _x_errors:
+                raise AssertionError(f"window {window:#x} cannot be pinged: it is gone")
+            deadline = time.monotonic() + timeout
+            while True:
+                while xlib.XPending(connection):
+                    reply = _XEvent()
+                    xlib.XNextEvent(connection, ctypes.byref(reply))
+                    message = reply.xclient
+                    if (reply.type == _CLIENT_MESSAGE and message.window == root
+                            and message.message_type == protocols
+                            and list(message.data[:4]) == [ping, 0, window, turn]):
+                        break
+                else:
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        raise AssertionError(f"the program did not answer ping {turn} of "
+                                             f"{turns} to window {window:#x} within "
+                                             f"{timeout:.0f} s")
+                    select.select([xlib.XConnectionNumber(connection)], [], [], left)
+                    continue
+                break
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+class UnmapWatch:
+    """Counts the unmaps of a window from the moment it is made, over a connection of its own:
+    with program.handled() after what might unmap it, a count of 0 shows the window stayed."""
+
+    def __init__(self, display, window):
+        self.window = window
+        self._xlib = _xlib()
+        self._connection = self._xlib.XOpenDisplay(display.encode())
+        if not self._connection:
+            raise AssertionError(f"cannot open display {display} to watch window {window:#x}")
+        _x_errors.clear()
+        self._xlib.XSelectInput(self._connection, window, _STRUCTURE_NOTIFY_MASK)
+        self._xlib.XSync(self._connection, 0)
+        if _x_errors:
+            self.close()
+            raise AssertionError(f"window {window:#x} cannot be watched: it is gone")
+        self._unmaps = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        if self._connection:
+            self._xlib.XCloseDisplay(self._connection)
+            self._connection = None
+
+    def unmaps(self):
+        """The unmaps that the server has reported so far."""
+        # A round trip: every event that the server made before it is in the queue after it.
+        self._xlib.XSync(self._connection, 0)
+        while self._xlib.XPending(self._connection):
+            event = _XEvent()
+            self._xlib.XNextEvent(self._connection, ctypes.byref(event))
+            if event.type == _UNMAP_NOTIFY and event.xunmap.window == self.window:
+                self._unmaps += 1
+        return self._unmaps
 
 
 def _tail(path, lines=15):
@@ -496,6 +646,17 @@ class Program:
         """The window's geometry once it is the expected one, or the last seen after the timeout."""
         return wait_until(lambda seen: seen == expected, timeout,
                           read=lambda: self.server.geometry("-id", str(window)))
+
+    # Four turns of the program's event loop: the events that came before are read, delivered,
+    # what their handlers posted is done, and what that posted in turn (the paint of a repaint
+    # that a posted event asked for).
+    HANDLED_TURNS = 4
+
+    def handled(self, window):
+        """Returns once the program has handled every event that reached it before the call,
+        and sent the server what that made it draw or map: window (one of its top-level
+        windows) answers pings that it can read only after them."""
+        ping_round_trips(self.server.display, window, self.HANDLED_TURNS)
 
     def wait_focus(self, window, timeout=5.0):
         return wait_until(lambda: self.server.focused_window() == window, timeout)

@@ -1,6 +1,7 @@
 // description_test.cpp: the two window descriptions hold the designed controls, and the
 // windows built from them carry those controls in order, in place and in their fonts.
 #include "application.h"
+#include "fonts.h"
 #include "form1description.h"
 #include "form2description.h"
 #include "harness.h"

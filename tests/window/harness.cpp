@@ -17,8 +17,7 @@ namespace {
 
 // The dialog is polled often enough to answer it at once, and given up on when it never
 // takes the focus, so that a broken dialog fails the test instead of hanging it.
-constexpr int PollMilliseconds = 5;
-constexpr int PollsBeforeGivingUp = 400;
+constexpr int PollMilliseconds = 1;
 constexpr int WaitMilliseconds = 2000;
 
 QString decode(std::string_view bytes)
@@ -82,6 +81,20 @@ void clickThroughWindow(QWidget *control)
 }
 
 DialogAnswerer::DialogAnswerer()
+    : DialogAnswerer([this](const DialogSeen &seen) -> std::optional<DialogPlan> {
+        if (!seen.TookKeys)
+            ADD_FAILURE() << "the dialog is up but never took the focus";
+        if (!seen.TookKeys || m_plans.empty())
+            return std::nullopt;
+        DialogPlan plan = std::move(m_plans.front());
+        m_plans.pop_front();
+        return plan;
+    })
+{
+}
+
+DialogAnswerer::DialogAnswerer(Chooser choose)
+    : m_choose(std::move(choose))
 {
     m_timer.setInterval(PollMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -99,6 +112,15 @@ int DialogAnswerer::unplanned() const
                              [](const DialogSeen &d) { return !d.Planned; }));
 }
 
+void deliverPostedEvents()
+{
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    while (!delivered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 bool dialogIsUp()
 {
     return Form2 && Form2->IsModal() && Form2->isVisible();
@@ -112,40 +134,46 @@ bool dialogTakesKeys()
 void DialogAnswerer::poll()
 {
     if (m_busy || !dialogIsUp()) {
-        m_pollsWithoutFocus = 0;
+        m_upWithoutKeys.invalidate();
         return;
     }
     // Keys go to the dialog only once it takes them.
     const bool ready = dialogTakesKeys();
-    if (!ready && ++m_pollsWithoutFocus < PollsBeforeGivingUp)
-        return;
-    m_busy = true;
-    if (!ready || m_plans.empty()) {
-        if (!ready)
-            ADD_FAILURE() << "the dialog is up but never took the focus";
-        m_seen.push_back({ Form2->Caption(), Form2->Label1->Caption(), Form2->frameGeometry(),
-                           Form2->Label1->BoundsRect(), false, false });
-        Form2->Close();
-    } else {
-        Plan plan = std::move(m_plans.front());
-        m_plans.pop_front();
-        answer(std::move(plan));
+    if (!ready) {
+        if (!m_upWithoutKeys.isValid())
+            m_upWithoutKeys.start();
+        if (!m_upWithoutKeys.hasExpired(WaitMilliseconds))
+            return;
     }
-    m_pollsWithoutFocus = 0;
-    m_busy = false;
-}
-
-void DialogAnswerer::answer(Plan plan)
-{
+    m_upWithoutKeys.invalidate();
+    m_busy = true;
     DialogSeen seen { Form2->Caption(), Form2->Label1->Caption(), Form2->frameGeometry(),
                       Form2->Label1->BoundsRect() };
     seen.BlocksOtherWindows = QApplication::activeModalWidget() == Form2;
+    seen.TookKeys = ready;
+    const std::optional<DialogPlan> plan = m_choose(seen);
+    if (ready && plan) {
+        answer(std::move(seen), *plan);
+    } else {
+        seen.Planned = false;
+        m_seen.push_back(std::move(seen));
+        Form2->Close();
+    }
+    m_busy = false;
+}
+
+void DialogAnswerer::answer(DialogSeen seen, const DialogPlan &plan)
+{
     if (plan.WhileUp)
         plan.WhileUp();
     QWindow *window = Form2->windowHandle();
     switch (plan.Way) {
     case CloseBy::OkClick:
         clickThroughWindow(Form2->Button1);
+        break;
+    case CloseBy::Enter:
+        sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
+        sendKey(false, window, Qt::Key_Return, QStringLiteral("\r"));
         break;
     case CloseBy::EnterPress:
         sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
@@ -160,13 +188,15 @@ void DialogAnswerer::answer(Plan plan)
     case CloseBy::EscThenOk:
         sendKey(true, window, Qt::Key_Escape, QStringLiteral("\x1b"));
         sendKey(false, window, Qt::Key_Escape, QStringLiteral("\x1b"));
-        QTest::qWait(20);
+        // The keys are handled as they are sent; what they posted is handled here. A dialog
+        // that Esc closed is no longer modal, though its loop has not returned yet.
+        deliverPostedEvents();
         seen.OpenAfterEsc = Form2->isVisible() && Form2->IsModal();
         if (seen.OpenAfterEsc)
             clickThroughWindow(Form2->Button1);
         break;
     }
-    m_seen.push_back(seen);
+    m_seen.push_back(std::move(seen));
 }
 
 bool endsTheProgram(const std::function<void()> &action)

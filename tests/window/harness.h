@@ -6,6 +6,7 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <concepts>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ QString answer(int k);
 // How a test closes the message dialog.
 enum class CloseBy {
     OkClick, // a click on OK
+    Enter, // Enter goes down and comes up in the dialog
     EnterPress, // Enter goes down in the dialog; its release is left to the test
     Blank, // the blank goes down and comes up in the dialog
     CloseBox, // the close box of the caption bar
@@ -61,13 +64,27 @@ struct DialogSeen {
     bool OpenAfterEsc = false;
     bool Planned = true;
     bool BlocksOtherWindows = false; // Qt's application modality
+    bool TookKeys = true; // false: it never took the keys, and was closed as unplanned
 };
 
-// Answers every showing of Form2 while its modal loop runs: by the plan the test gave, or,
-// for a showing that nobody planned, by closing it and noting it.
+// How one showing of the dialog is closed, and what the test does first while it is up.
+struct DialogPlan {
+    CloseBy Way;
+    std::function<void()> WhileUp;
+};
+
+// Answers every showing of Form2 while its modal loop runs, once it takes the keys: as its
+// chooser says, or, where the chooser has no plan or the dialog never takes the keys, by
+// closing it and noting it as unplanned.
 class DialogAnswerer : public QObject {
 public:
+    // Asked once for each showing, with what the dialog shows.
+    using Chooser = std::function<std::optional<DialogPlan>(const DialogSeen &seen)>;
+
+    // Answers by the plans that expect queues, one for each showing in turn; a dialog that
+    // never takes the keys fails the test.
     DialogAnswerer();
+    explicit DialogAnswerer(Chooser choose);
 
     void expect(CloseBy way, std::function<void()> whileUp = {});
     const std::vector<DialogSeen> &seen() const { return m_seen; }
@@ -75,19 +92,20 @@ public:
     bool allPlansUsed() const { return m_plans.empty(); }
 
 private:
-    struct Plan {
-        CloseBy Way;
-        std::function<void()> WhileUp;
-    };
     void poll();
-    void answer(Plan plan);
+    void answer(DialogSeen seen, const DialogPlan &plan);
 
+    Chooser m_choose;
     QTimer m_timer;
-    std::deque<Plan> m_plans;
+    std::deque<DialogPlan> m_plans;
     std::vector<DialogSeen> m_seen;
     bool m_busy = false;
-    int m_pollsWithoutFocus = 0;
+    QElapsedTimer m_upWithoutKeys;
 };
+
+// Returns once every event posted before the call has been delivered: a call queued behind
+// them is delivered last.
+void deliverPostedEvents();
 
 // Form2 is showing in its modal loop.
 bool dialogIsUp();

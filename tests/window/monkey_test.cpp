@@ -23,8 +23,6 @@ namespace {
 
 constexpr int DefaultEvents = 20000;
 constexpr int WaitMilliseconds = 2000;
-constexpr int PollMilliseconds = 1;
-constexpr int PollsBeforeGivingUp = 2000;
 
 std::uint64_t chooseSeed()
 {
@@ -127,15 +125,11 @@ protected:
                     static_cast<unsigned long long>(m_seed), eventCount(),
                     static_cast<unsigned long long>(m_seed));
         std::fflush(stdout);
-        m_poll.setInterval(PollMilliseconds);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { answerDialog(); });
-        m_poll.start();
         startRun();
     }
 
     void TearDown() override
     {
-        m_poll.stop();
         Application->DestroyForms();
         Form1 = nullptr;
         Form2 = nullptr;
@@ -313,44 +307,17 @@ protected:
         }
     }
 
-    // Closes the dialog once it is up and focused, each time in one of the ways a pupil has.
-    void answerDialog()
+    // Each showing of the dialog is closed in one of the ways a pupil has.
+    std::optional<DialogPlan> closeLikeAPupil(const DialogSeen &seen)
     {
-        if (m_answering || !dialogIsUp()) {
-            m_pollsWithoutFocus = 0;
-            return;
-        }
-        const bool ready = dialogTakesKeys();
-        if (!ready && ++m_pollsWithoutFocus < PollsBeforeGivingUp)
-            return;
-        m_answering = true;
-        m_pollsWithoutFocus = 0;
-        noteDialog(ready);
-        QWindow *window = Form2->windowHandle();
-        switch (ready ? std::uniform_int_distribution<int>(0, 4)(m_dialogRandom) : -1) {
-        case 0:
-            clickThroughWindow(Form2->Button1);
-            break;
-        case 1:
-            sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
-            sendKey(false, window, Qt::Key_Return, QStringLiteral("\r"));
-            break;
-        case 2:
-            sendKey(true, window, Qt::Key_Space, QStringLiteral(" "));
-            sendKey(false, window, Qt::Key_Space, QStringLiteral(" "));
-            break;
-        case 3:
-            Form2->close();
-            break;
-        case 4:
-            sendKey(true, window, Qt::Key_Return, QStringLiteral("\r"));
-            m_enterHeld = true;
-            break;
-        default:
-            Form2->Close();
-            break;
-        }
-        m_answering = false;
+        noteDialog(seen.TookKeys);
+        if (!seen.TookKeys)
+            return std::nullopt;
+        static constexpr CloseBy ways[] = { CloseBy::OkClick, CloseBy::Enter, CloseBy::Blank,
+                                            CloseBy::CloseBox, CloseBy::EnterPress };
+        const CloseBy way = ways[std::uniform_int_distribution<int>(0, 4)(m_dialogRandom)];
+        m_enterHeld = way == CloseBy::EnterPress;
+        return DialogPlan { way, {} };
     }
 
     // What the dialog shows must be what the board asked for.
@@ -409,15 +376,15 @@ protected:
     std::uint64_t m_seed = 0;
     std::mt19937_64 m_random;
     std::mt19937_64 m_dialogRandom;
-    QTimer m_poll;
     int m_solving = 0;
     int m_hintsShown = 0; // in this run
     int m_hintDialogs = 0; // in all runs
     int m_completions = 0;
     bool m_enterHeld = false;
-    bool m_answering = false;
-    int m_pollsWithoutFocus = 0;
     std::vector<std::string> m_dialogFailures;
+    DialogAnswerer m_dialogs { [this](const DialogSeen &seen) {
+        return closeLikeAPupil(seen);
+    } };
 };
 
 TEST_F(Monkey, RandomEventsKeepTheBoardsRules)
