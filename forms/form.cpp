@@ -111,6 +111,13 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const WId window = m_form->internalWinId();
+        // The frame, once the window manager states it after the window is up (kwin does
+        // so after the first activation), centres the form anew.
+        if (window && m_form->m_centreWithFrame
+            && X11Display::isFrameExtentsChange(message, window)) {
+            QMetaObject::invokeMethod(
+                m_form, [form = m_form] { form->CentreWithFrame(); }, Qt::QueuedConnection);
+        }
         if (window && X11Display::destroyedWindow(message) == window) {
             // Closed once the event at hand is handled, as any close request is.
             QMetaObject::invokeMethod(
@@ -330,6 +337,11 @@ void TForm::PlaceOnScreen()
 {
     if (Position != poScreenCenter)
         return;
+    // The frame is asked of the window manager before the window shows, so that the window
+    // shows centred at once; Qt learns it only once the window is up, and some managers
+    // (kwin) state it only after the window's first activation.
+    if (m_framed && !m_toolFrame && windowHandle())
+        X11Display::requestFrameExtents(winId(), 100);
     CentreOnScreen();
     // A window manager tells the frame only once the window is up; the centring is then
     // done again with it, when the form is first activated.
@@ -364,22 +376,39 @@ QMargins TForm::WindowFrame() const
     // that is no frame either.
     if (!m_framed || !windowHandle())
         return {};
+    if (const auto stated = X11Display::frameExtents(winId()))
+        return QMargins(stated->left, stated->top, stated->right, stated->bottom);
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return {};
     return frame;
 }
 
-void TForm::CentreOnScreen()
+QPoint TForm::CentredOrigin(const QMargins &frame) const
 {
     // Centred by the window's outer size, the frame included; never above or left of the
     // screen's corner.
-    const QMargins frame = m_toolFrame ? TToolFrame::Margins() : WindowFrame();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
-    const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
-    const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
+    return { screen.Left + std::max(0, (screen.Width - outerWidth) / 2),
+             screen.Top + std::max(0, (screen.Height - outerHeight) / 2) };
+}
+
+QRect TForm::ScreenPlace() const
+{
+    if (m_shownBefore || Position != poScreenCenter)
+        return geometry();
+    const QMargins frame = WindowFrame();
+    return { CentredOrigin(frame) + QPoint(frame.left(), frame.top()), size() };
+}
+
+void TForm::CentreOnScreen()
+{
+    const QMargins frame = m_toolFrame ? TToolFrame::Margins() : WindowFrame();
+    const QPoint origin = CentredOrigin(frame);
+    const int left = origin.x();
+    const int top = origin.y();
     if (m_toolFrame) {
         const QPoint origin = m_toolFrame->parentWidget()->mapToGlobal(QPoint());
         m_toolFrame->MoveTo(left - origin.x(), top - origin.y());
@@ -397,6 +426,14 @@ void TForm::CentreOnScreen()
     // heard of with a move of its window, which can still be none when the window manager
     // has framed the window since without moving it.
     setGeometry(QRect(QPoint(left + frame.left(), top + frame.top()), size()));
+}
+
+void TForm::CentreWithFrame()
+{
+    if (!m_centreWithFrame || WindowFrame().isNull())
+        return;
+    m_centreWithFrame = false;
+    CentreOnScreen();
 }
 
 void TForm::Show()
@@ -480,6 +517,7 @@ int TForm::ShowModal()
     // where the frame stood (mutter), and Qt takes that for the window's place: the place is
     // kept from before, for the next showing.
     m_lastPlace = geometry();
+    m_centreWithFrame = false;
     hide();
     setWindowModality(Qt::NonModal);
     if (activeBefore) {
@@ -544,11 +582,8 @@ void TForm::FocusFirstControl()
 
 bool TForm::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_centreWithFrame) {
-        m_centreWithFrame = false;
-        if (!WindowFrame().isNull())
-            CentreOnScreen();
-    }
+    if (e->type() == QEvent::WindowActivate)
+        CentreWithFrame();
     if (e->type() == QEvent::WindowActivate && Application) {
         if (Application->ActiveForm() != this) {
             Application->SetActiveForm(this);

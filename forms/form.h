@@ -59,6 +59,9 @@ public:
     int ShowModal();
     // Shows the form, placing it first when it is shown for the first time.
     void Show();
+    // Where the form's client area will stand on the screen when it is shown: centred if it
+    // is placed so at its first showing, else where it stands now.
+    QRect ScreenPlace() const;
     // Shown modally: its modal loop runs and has not been told to end.
     bool IsModal() const;
 
@@ -107,6 +110,12 @@ private:
     void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
+    // The top-left corner of the window's frame (the client area's, without one) when the
+    // window is centred on the screen.
+    QPoint CentredOrigin(const QMargins &frame) const;
+    // Centres the form again by its frame, once the window manager has stated one after the
+    // first centring, which knew none.
+    void CentreWithFrame();
     // The frame that the window manager drew around the form's own window, or none.
     QMargins WindowFrame() const;
     void Realign();

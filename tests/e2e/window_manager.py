@@ -27,7 +27,7 @@ DESKTOPS = {
     "openbox": (["openbox"], None, "openbox"),
     "xfwm4": (["xfwm4", "--replace"], ["xfce4-panel"], "xfwm4 xfce4-panel"),
     "mutter": (["mutter", "--x11", "--replace"], None, "mutter"),
-    "kwin": (["kwin_x11", "--replace"], None, "kwin-x11"),
+    "kwin": (["kwin_x11", "--replace"], None, "kwin-x11 kwin-style-breeze"),
     "marco": (["marco", "--replace"], ["mate-panel"], "marco mate-panel"),
 }
 
