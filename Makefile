@@ -6,10 +6,20 @@ FUZZ_DIR := build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 BENCH_DIR := build-bench
 # The puzzle file that the program is built with: `make run PUZZLE=my.txt` shows another one.
+# Its name is data, taken as written whatever characters it holds: make does not expand it,
+# and it reaches the commands only as the environment variable PUZZLE_FILE, always quoted,
+# never as a part of a command line that a shell would read.
 BUILTIN_PUZZLE := puzzles/tambirella.txt
-PUZZLE ?= $(BUILTIN_PUZZLE)
+ifeq ($(origin PUZZLE),undefined)
+PUZZLE_FILE := $(BUILTIN_PUZZLE)
+else
+PUZZLE_FILE := $(value PUZZLE)
+endif
+export PUZZLE_FILE
+# Make would expand PUZZLE itself to put it into the commands' environment.
+unexport PUZZLE
 
-.PHONY: all deps configure build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
+.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -24,17 +34,46 @@ $(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
 
 configure: deps $(BUILD_DIR)/build.ninja
 
-# $(call use-puzzle,TREE): the puzzle file is checked before the configured TREE builds with
-# it, so that a file that breaks a rule stops with its one line and nothing after it but
-# make's own. The checker is built quietly first; its build output shows only when it fails.
-define use-puzzle
+# $(call check-puzzle,TREE): builds the checker in the configured TREE, quietly (its build
+# output shows only when it fails), and checks the puzzle file: every broken rule, one line
+# each, and make stops; or the crossword as the pupils will see it.
+define check-puzzle
 	@cmake --build $(1) --target puzzlegen >$(1)/puzzlegen.log 2>&1 \
 		|| { cat $(1)/puzzlegen.log >&2; exit 1; }
-	@$(1)/tools/puzzlegen --check "$(PUZZLE)"
-	@puzzle=$$(realpath "$(PUZZLE)") \
-		&& grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$puzzle" $(1)/CMakeCache.txt \
-		|| cmake -S . -B $(1) -DCROSSWORD_PUZZLE="$$puzzle" >/dev/null
+	@$(1)/tools/puzzlegen --check "$$PUZZLE_FILE"
 endef
+
+# $(call use-puzzle,TREE): the puzzle file is checked before TREE builds with it, so that a
+# file that breaks a rule stops with its lines and nothing after them but make's own. A
+# teacher's file is then copied into TREE as puzzle.txt, the one name of it that the tree's
+# build knows, and the name it was given, its control characters and ';' each as '?', is
+# written beside it to puzzle-name.txt for the package's name: no name of a teacher's file
+# ever reaches a command line or CMake's cache. The built-in file is taken where it stands,
+# so that every build that names no file builds the built-in crossword again.
+define use-puzzle
+	$(call check-puzzle,$(1))
+	@if [ "$$(realpath -- "$$PUZZLE_FILE")" = "$$(realpath $(BUILTIN_PUZZLE))" ]; then \
+		chosen="$(CURDIR)/$(BUILTIN_PUZZLE)"; \
+	else \
+		chosen="$(abspath $(1))/puzzle.txt"; \
+		cmp -s -- "$$PUZZLE_FILE" "$$chosen" || cp -- "$$PUZZLE_FILE" "$$chosen"; \
+		printf '%s' "$$PUZZLE_FILE" | tr '\000-\037\177;' '?' >"$$chosen.name"; \
+		cmp -s "$$chosen.name" $(1)/puzzle-name.txt || mv "$$chosen.name" $(1)/puzzle-name.txt; \
+		rm -f "$$chosen.name"; \
+	fi; \
+	grep -qxF "CROSSWORD_PUZZLE:FILEPATH=$$chosen" $(1)/CMakeCache.txt \
+		|| cmake -S . -B $(1) -DCROSSWORD_PUZZLE="$$chosen" >/dev/null
+endef
+
+# `make check PUZZLE=my.txt`: only the checker is built, and the file checked.
+check: configure
+	$(call check-puzzle,$(BUILD_DIR))
+
+# The chosen crossword's definition alone, checked and compiled, as `make program` builds it
+# before the program.
+puzzle: configure
+	$(call use-puzzle,$(BUILD_DIR))
+	@cmake --build $(BUILD_DIR) --target crossword_puzzle >/dev/null
 
 build: configure
 	$(call use-puzzle,$(BUILD_DIR))
@@ -54,7 +93,7 @@ run: program
 print: configure
 	$(call use-puzzle,$(BUILD_DIR))
 	cmake --build $(BUILD_DIR) --target crosswordprint
-	@name=$$(basename -- "$(PUZZLE)") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
+	@name=$$(basename -- "$$PUZZLE_FILE") && sheet="$(BUILD_DIR)/print/$${name%.*}.pdf" \
 		&& mkdir -p "$(BUILD_DIR)/print" && "$(BUILD_DIR)/tools/crosswordprint" "$$sheet" \
 		&& echo "$$sheet"
 
@@ -109,12 +148,15 @@ bench-peers: deps $(BENCH_DIR)/build.ninja
 # time, so that cache variables given as CMAKE_ARGS='-DNAME=VALUE ...' take effect.
 # PUZZLE chooses its crossword, as for make run, and PACKAGE the package's name; the tree
 # starts from the built-in one so that its checker builds whatever the file holds.
-export PACKAGE
+# PACKAGE is taken as written, as PUZZLE is, and reaches CMake only through the environment.
+PACKAGE_NAME := $(value PACKAGE)
+export PACKAGE_NAME
+unexport PACKAGE
 package: deps
 	sh scripts/configure-package.sh $(PACKAGE_DIR) \
 		-DCROSSWORD_PUZZLE="$(CURDIR)/$(BUILTIN_PUZZLE)" $(CMAKE_ARGS)
 	$(call use-puzzle,$(PACKAGE_DIR))
-	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE" >/dev/null
+	cmake -S . -B $(PACKAGE_DIR) -DCROSSWORD_PACKAGE="$$PACKAGE_NAME" >/dev/null
 	cmake --build $(PACKAGE_DIR)
 	cd $(PACKAGE_DIR) && cpack
 

@@ -20,7 +20,15 @@ set(CROSSWORD_PUZZLE_NAME "" CACHE STRING
 
 file(REAL_PATH "${PROJECT_SOURCE_DIR}/puzzles/tambirella.txt" _builtin)
 file(REAL_PATH "${CROSSWORD_PUZZLE}" CROSSWORD_PUZZLE_FILE BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-if(CROSSWORD_PUZZLE_NAME)
+# make copies a teacher's file into the tree as puzzle.txt and writes the name it was given
+# beside it, in puzzle-name.txt, its control characters and ';' each as '?'.
+file(REAL_PATH "${CMAKE_BINARY_DIR}" _tree)
+set(_name_file "${_tree}/puzzle-name.txt")
+if(NOT CROSSWORD_PUZZLE_NAME AND CROSSWORD_PUZZLE_FILE STREQUAL "${_tree}/puzzle.txt"
+   AND EXISTS "${_name_file}")
+    file(READ "${_name_file}" _named)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_name_file}")
+elseif(CROSSWORD_PUZZLE_NAME)
     set(_named "${CROSSWORD_PUZZLE_NAME}")
 else()
     set(_named "${CROSSWORD_PUZZLE_FILE}")

@@ -21,9 +21,9 @@ struct Held {
 };
 std::optional<Held> Saved;
 
-void Hold(const TDisplaySize &current)
+void Hold(const TDisplaySize &current, std::uint32_t width, std::uint32_t height)
 {
-    const auto saved = X11Display::saveConfiguration();
+    const auto saved = X11Display::saveConfiguration(int(width), int(height));
     if (!saved)
         return;
     Saved = Held { *saved, current };
@@ -139,7 +139,7 @@ std::int32_t ChangeDisplaySettingsA(const TDevModeA *mode, std::uint32_t flags)
             // The saved mode is gone (or the server refuses it): a mode of the size will do.
             current = PrimaryScreenSize();
         } else if (!Saved) {
-            Hold(current);
+            Hold(current, width, height);
         }
     }
 

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
 namespace X11Display {
 
@@ -87,6 +89,31 @@ namespace {
         static inline int s_errors = 0;
         Display *m_display;
         XErrorHandler m_previous;
+    };
+
+    // A grab of the server, so that no other client sees or changes the display half-way
+    // through; grabs inside a grab hold nothing more, and the outermost releases it.
+    class ServerGrab {
+    public:
+        explicit ServerGrab(Display *display)
+            : m_display(display)
+        {
+            if (s_depth++ == 0)
+                XGrabServer(m_display);
+        }
+        ~ServerGrab()
+        {
+            if (--s_depth == 0) {
+                XUngrabServer(m_display);
+                XFlush(m_display);
+            }
+        }
+        ServerGrab(const ServerGrab &) = delete;
+        ServerGrab &operator=(const ServerGrab &) = delete;
+
+    private:
+        static inline int s_depth = 0;
+        Display *m_display;
     };
 
     template<auto Free> struct Freer {
@@ -242,18 +269,19 @@ namespace {
         const int neededHeight = crtc->y + height;
         const bool grow = neededWidth > before->Width || neededHeight > before->Height;
 
-        XGrabServer(display);
-        if (grow)
-            setScreenSize(display, root, std::max(neededWidth, before->Width),
-                          std::max(neededHeight, before->Height));
-        const Status status = XRRSetCrtcConfig(
-            display, const_cast<XRRScreenResources *>(resources), output->crtc, CurrentTime,
-            crtc->x, crtc->y, ids[chosen], crtc->rotation, crtc->outputs, crtc->noutput);
-        if (status == RRSetConfigSuccess && !trap.hasErrors())
-            setScreenSize(display, root, neededWidth, neededHeight);
-        else if (grow)
-            setScreenSize(display, root, before->Width, before->Height);
-        XUngrabServer(display);
+        {
+            ServerGrab grab(display);
+            if (grow)
+                setScreenSize(display, root, std::max(neededWidth, before->Width),
+                              std::max(neededHeight, before->Height));
+            const Status status = XRRSetCrtcConfig(
+                display, const_cast<XRRScreenResources *>(resources), output->crtc, CurrentTime,
+                crtc->x, crtc->y, ids[chosen], crtc->rotation, crtc->outputs, crtc->noutput);
+            if (status == RRSetConfigSuccess && !trap.hasErrors())
+                setScreenSize(display, root, neededWidth, neededHeight);
+            else if (grow)
+                setScreenSize(display, root, before->Width, before->Height);
+        }
         XSync(display, False);
         return Attempt::Made;
     }
@@ -366,7 +394,7 @@ namespace {
         std::array<RROutput, Configuration::MaxOutputs> outputs {};
         std::copy_n(c.outputs.begin(), c.outputCount, outputs.begin());
 
-        XGrabServer(display);
+        ServerGrab grab(display);
         const int grownWidth = std::max(before->Width, c.screenWidth);
         const int grownHeight = std::max(before->Height, c.screenHeight);
         if (grownWidth != before->Width || grownHeight != before->Height)
@@ -394,7 +422,6 @@ namespace {
             XRRSetPanning(display, resources.get(), c.crtc, &panning);
         XRRSetScreenSize(display, root, c.screenWidth, c.screenHeight, c.screenWidthMM,
                          c.screenHeightMM);
-        XUngrabServer(display);
         XSync(display, False);
         if (trap.hasErrors())
             return false;
@@ -403,61 +430,123 @@ namespace {
     }
 
     // The record of the configuration that the first switching copy found: on the root
-    // window, as 32-bit integers behind a version number.
-    constexpr long RecordVersion = 1;
-    constexpr int RecordLength = 32;
+    // window, as 32-bit integers behind a version number. Beside the configuration it holds
+    // the size that the copies switched to (a record whose copies are all gone is still worth
+    // returning to while the display stands at that size) and the size of the mode found (a
+    // mode of that size stands in for the saved one where that one is gone).
+    constexpr long RecordVersion = 2;
+    constexpr int RecordLength = 35;
 
     Atom recordAtom(Display *display)
     {
         return XInternAtom(display, "_CROSSWORD_SAVED_DISPLAY", False);
     }
 
-    std::array<long, RecordLength> encode(const Configuration &c, std::uint32_t marker)
+    std::array<long, RecordLength> encode(const SavedDisplay &saved)
     {
+        const Configuration &c = saved.configuration;
         const Configuration::Panning &p = c.panning;
         std::array<long, RecordLength> values {
-            RecordVersion, long(marker), long(c.crtc),     long(c.mode),
-            c.x,           c.y,          long(c.rotation), c.outputCount,
+            RecordVersion, saved.switchedWidth, saved.switchedHeight, long(c.crtc), long(c.mode),
+            c.x,           c.y,                 long(c.rotation),     c.outputCount,
         };
-        std::copy(c.outputs.begin(), c.outputs.end(), values.begin() + 8);
-        const long rest[] = { p.left,        p.top,          p.width,         p.height,
-                              p.trackLeft,   p.trackTop,     p.trackWidth,    p.trackHeight,
-                              p.borderLeft,  p.borderTop,    p.borderRight,   p.borderBottom,
-                              c.screenWidth, c.screenHeight, c.screenWidthMM, c.screenHeightMM };
-        std::copy(std::begin(rest), std::end(rest), values.begin() + 16);
+        std::copy(c.outputs.begin(), c.outputs.end(), values.begin() + 9);
+        const long rest[] = { p.left,          p.top,          p.width,          p.height,
+                              p.trackLeft,     p.trackTop,     p.trackWidth,     p.trackHeight,
+                              p.borderLeft,    p.borderTop,    p.borderRight,    p.borderBottom,
+                              c.screenWidth,   c.screenHeight, c.screenWidthMM,  c.screenHeightMM,
+                              saved.foundWidth, saved.foundHeight };
+        std::copy(std::begin(rest), std::end(rest), values.begin() + 17);
         return values;
     }
 
     // Format-32 property data comes as longs; each holds one 32-bit value.
-    std::optional<SavedDisplay> decode(const long *v, unsigned long count)
+    SavedDisplay decode(const long *v)
     {
-        if (count != RecordLength || v[0] != RecordVersion)
-            return std::nullopt;
         const auto i32 = [](long value) {
             return std::int32_t(std::uint32_t(value));
         };
         SavedDisplay saved;
-        saved.marker = std::uint32_t(v[1]);
+        saved.switchedWidth = i32(v[1]);
+        saved.switchedHeight = i32(v[2]);
         Configuration &c = saved.configuration;
-        c.crtc = std::uint32_t(v[2]);
-        c.mode = std::uint32_t(v[3]);
-        c.x = i32(v[4]);
-        c.y = i32(v[5]);
-        c.rotation = std::uint32_t(v[6]);
-        c.outputCount = i32(v[7]);
-        if (c.outputCount < 0 || c.outputCount > Configuration::MaxOutputs)
-            return std::nullopt;
+        c.crtc = std::uint32_t(v[3]);
+        c.mode = std::uint32_t(v[4]);
+        c.x = i32(v[5]);
+        c.y = i32(v[6]);
+        c.rotation = std::uint32_t(v[7]);
+        c.outputCount = i32(v[8]);
         for (int k = 0; k < Configuration::MaxOutputs; ++k)
-            c.outputs[std::size_t(k)] = std::uint32_t(v[8 + k]);
-        c.panning = { i32(v[16]), i32(v[17]), i32(v[18]), i32(v[19]), i32(v[20]), i32(v[21]),
-                      i32(v[22]), i32(v[23]), i32(v[24]), i32(v[25]), i32(v[26]), i32(v[27]) };
-        c.screenWidth = i32(v[28]);
-        c.screenHeight = i32(v[29]);
-        c.screenWidthMM = i32(v[30]);
-        c.screenHeightMM = i32(v[31]);
+            c.outputs[std::size_t(k)] = std::uint32_t(v[9 + k]);
+        c.panning = { i32(v[17]), i32(v[18]), i32(v[19]), i32(v[20]), i32(v[21]), i32(v[22]),
+                      i32(v[23]), i32(v[24]), i32(v[25]), i32(v[26]), i32(v[27]), i32(v[28]) };
+        c.screenWidth = i32(v[29]);
+        c.screenHeight = i32(v[30]);
+        c.screenWidthMM = i32(v[31]);
+        c.screenHeightMM = i32(v[32]);
+        saved.foundWidth = i32(v[33]);
+        saved.foundHeight = i32(v[34]);
         return saved;
     }
 
+    // Why a record does not fit this server: what any copy of the program writes names the
+    // server's own CRTC, mode and outputs, a known rotation and sizes that the server can
+    // take. Another client may have written anything there. Empty when it fits.
+    std::string misfit(Display *display, Window root, const SavedDisplay &saved)
+    {
+        const Configuration &c = saved.configuration;
+        const Resources resources(XRRGetScreenResourcesCurrent(display, root));
+        if (!resources)
+            return "the server lists no CRTCs";
+        const auto hex = [](std::uint32_t id) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%x", id);
+            return std::string(text);
+        };
+        const auto has = [](const auto *ids, int count, std::uint32_t id) {
+            return std::find(ids, ids + std::max(count, 0), id) != ids + std::max(count, 0);
+        };
+        if (!has(resources->crtcs, resources->ncrtc, c.crtc))
+            return "its CRTC " + hex(c.crtc) + " is not the server's";
+        const auto modesEnd = resources->modes + resources->nmode;
+        if (std::none_of(resources->modes, modesEnd,
+                         [&](const XRRModeInfo &m) { return m.id == c.mode; }))
+            return "its mode " + hex(c.mode) + " is not the server's";
+        if (c.outputCount < 1 || c.outputCount > Configuration::MaxOutputs)
+            return "it names " + std::to_string(c.outputCount) + " outputs";
+        for (int k = 0; k < c.outputCount; ++k) {
+            if (!has(resources->outputs, resources->noutput, c.outputs[std::size_t(k)]))
+                return "its output " + hex(c.outputs[std::size_t(k)]) + " is not the server's";
+        }
+        const std::uint32_t turns = c.rotation & 0xF;
+        if ((turns & (turns - 1)) != 0 || turns == 0 || (c.rotation & ~0x3Fu) != 0)
+            return "its rotation " + hex(c.rotation) + " is none";
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+        XRRGetScreenSizeRange(display, root, &minWidth, &minHeight, &maxWidth, &maxHeight);
+        const auto within = [](std::int32_t value, int low, int high) {
+            return value >= low && value <= high;
+        };
+        if (!within(c.screenWidth, minWidth, maxWidth)
+            || !within(c.screenHeight, minHeight, maxHeight) || c.screenWidthMM < 0
+            || c.screenHeightMM < 0)
+            return "its screen of " + std::to_string(c.screenWidth) + " x "
+                + std::to_string(c.screenHeight) + " is beyond the server's sizes";
+        const Configuration::Panning &p = c.panning;
+        for (const std::int32_t value : { c.x, c.y, p.left, p.top, p.width, p.height, p.trackLeft,
+                                          p.trackTop, p.trackWidth, p.trackHeight }) {
+            if (!within(value, 0, std::max(maxWidth, maxHeight)))
+                return "its position or panning is beyond the server's sizes";
+        }
+        for (const std::int32_t value : { saved.switchedWidth, saved.switchedHeight,
+                                          saved.foundWidth, saved.foundHeight }) {
+            if (!within(value, 1, std::max(maxWidth, maxHeight)))
+                return "its sizes are beyond the server's";
+        }
+        return {};
+    }
+
+    // The record on the root window, if there is one that fits the server; one that does not
+    // is said on standard error and taken for none.
     std::optional<SavedDisplay> readRecord(Display *display, Window root)
     {
         Atom type = None;
@@ -465,43 +554,86 @@ namespace {
         unsigned long count = 0, after = 0;
         unsigned char *raw = nullptr;
         if (XGetWindowProperty(display, root, recordAtom(display), 0, RecordLength + 1, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &raw)
+                               AnyPropertyType, &type, &format, &count, &after, &raw)
             != Success)
             return std::nullopt;
         const PropertyData data(raw);
-        if (type != XA_CARDINAL || format != 32 || !data)
+        if (type == None)
             return std::nullopt;
-        return decode(reinterpret_cast<const long *>(data.get()), count);
+        const auto *values = reinterpret_cast<const long *>(data.get());
+        std::string why;
+        std::optional<SavedDisplay> saved;
+        if (type != XA_CARDINAL || format != 32 || !data || count != RecordLength)
+            why = "it is no record of this kind";
+        else if (values[0] != RecordVersion)
+            why = "it is of version " + std::to_string(values[0]);
+        else if (saved = decode(values); (why = misfit(display, root, *saved)).empty())
+            return saved;
+        std::fprintf(stderr,
+                     "crossword: the display's record on the root window does not fit this X "
+                     "server (%s); it is ignored\n",
+                     why.c_str());
+        return std::nullopt;
     }
 
-    // A copy that ends in any way loses its connection, and with it its marker window; a
-    // record whose marker is gone was left behind and describes nothing that still runs.
-    bool isLive(Display *display, const ErrorTrap &trap, std::uint32_t marker)
+    // A running copy that holds the display owns one of these selections with a window of
+    // its connection. The server clears a selection when its owner's connection closes,
+    // however the copy ended, and no other client comes to own one by chance (a window id,
+    // by contrast, is handed out again to the next client).
+    constexpr int CopySlots = 16;
+
+    Atom copyAtom(Display *display, int slot)
     {
-        if (marker == None)
-            return false;
-        const int before = trap.errors();
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(display, marker, &attributes) && trap.errors() == before;
+        const std::string name = "_CROSSWORD_DISPLAY_COPY_" + std::to_string(slot);
+        return XInternAtom(display, name.c_str(), False);
     }
 
-    // Removes the record if it is still the one that marker made.
-    void removeRecord(Display *display, std::uint32_t marker)
+    // Whether a copy other than the one in slot except holds the display now.
+    bool anotherCopyRuns(Display *display, int except)
+    {
+        for (int slot = 0; slot < CopySlots; ++slot) {
+            if (slot != except && XGetSelectionOwner(display, copyAtom(display, slot)) != None)
+                return true;
+        }
+        return false;
+    }
+
+    // Takes the first free slot for marker; -1 when every slot is taken.
+    int takeSlot(Display *display, Window marker)
+    {
+        for (int slot = 0; slot < CopySlots; ++slot) {
+            const Atom atom = copyAtom(display, slot);
+            if (XGetSelectionOwner(display, atom) != None)
+                continue;
+            XSetSelectionOwner(display, atom, marker, CurrentTime);
+            if (XGetSelectionOwner(display, atom) == marker)
+                return slot;
+        }
+        return -1;
+    }
+
+    // The saved configuration, or where its mode is gone or refused, a mode of the size found
+    // (the output's preference, then the highest rate, decide among several).
+    bool restoreOrFallBack(Display *display, const SavedDisplay &saved)
+    {
+        if (restore(display, saved.configuration))
+            return true;
+        return saved.foundWidth > 0 && saved.foundHeight > 0
+            && switchCrtc(display, saved.foundWidth, saved.foundHeight) == Attempt::Made
+            && hasSize(display, saved.foundWidth, saved.foundHeight);
+    }
+
+    // The end of one copy's hold: the last copy that holds the display puts it back and
+    // removes the record; while another copy runs, the display stays as it is for it.
+    bool endHold(Display *display, const SavedDisplay &saved)
     {
         ErrorTrap trap(display);
         const Window root = DefaultRootWindow(display);
-        XGrabServer(display);
-        if (const auto record = readRecord(display, root); record && record->marker == marker)
-            XDeleteProperty(display, root, recordAtom(display));
-        XUngrabServer(display);
-        XSync(display, False);
-    }
-
-    bool restoreSaved(Display *display, const SavedDisplay &saved)
-    {
-        const bool restored = restore(display, saved.configuration);
-        if (saved.recordedHere)
-            removeRecord(display, saved.marker);
+        ServerGrab grab(display);
+        if (anotherCopyRuns(display, saved.slot))
+            return true;
+        const bool restored = restoreOrFallBack(display, saved);
+        XDeleteProperty(display, root, recordAtom(display));
         return restored;
     }
 
@@ -527,9 +659,19 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // The connection of the look at the server before Qt starts, kept until Qt has its own: a
+    // server that resets (or ends) when its last client leaves would otherwise do so between
+    // the two, and Qt could not connect.
+    std::unique_ptr<Display, Freer<XCloseDisplay>> FirstLook;
+
+} // namespace
+
 std::optional<ServerInfo> describeServer()
 {
-    const std::unique_ptr<Display, Freer<XCloseDisplay>> display(XOpenDisplay(nullptr));
+    FirstLook.reset(XOpenDisplay(nullptr));
+    const auto &display = FirstLook;
     if (!display)
         return std::nullopt;
     ErrorTrap trap(display.get());
@@ -546,6 +688,11 @@ std::optional<ServerInfo> describeServer()
     return info;
 }
 
+void endFirstLook()
+{
+    FirstLook.reset();
+}
+
 bool isAvailable()
 {
     return applicationDisplay() != nullptr;
@@ -559,7 +706,7 @@ std::optional<TDisplaySize> screenSize()
     return currentSize(display);
 }
 
-std::optional<SavedDisplay> saveConfiguration()
+std::optional<SavedDisplay> saveConfiguration(int switchedWidth, int switchedHeight)
 {
     Display *display = applicationDisplay();
     if (!display)
@@ -569,22 +716,37 @@ std::optional<SavedDisplay> saveConfiguration()
     std::optional<SavedDisplay> saved;
     // Inside one grab, so that two copies starting together do not both take themselves for
     // the first.
-    XGrabServer(display);
-    if (auto record = readRecord(display, root); record && isLive(display, trap, record->marker)) {
+    ServerGrab grab(display);
+    const auto record = readRecord(display, root);
+    const auto current = readConfiguration(display, root);
+    const auto size = currentSize(display);
+    if (record && anotherCopyRuns(display, -1)) {
+        // A running copy switched: its record holds what the display was before.
         saved = record;
-    } else if (const auto current = readConfiguration(display, root)) {
-        // An input-only window that is never mapped: it lives exactly as long as this
-        // process's connection.
-        XSetWindowAttributes attributes {};
-        const Window marker = XCreateWindow(display, root, -1, -1, 1, 1, 0, 0, InputOnly,
-                                            CopyFromParent, 0, &attributes);
-        const auto values = encode(*current, std::uint32_t(marker));
+    } else if (record && size && size->Width == record->switchedWidth
+               && size->Height == record->switchedHeight) {
+        // Every copy that switched is gone, killed with its watcher, and the display still
+        // stands as they left it: what they found is still what to return to.
+        saved = record;
+    } else if (current && size) {
+        saved = SavedDisplay {};
+        saved->configuration = *current;
+        saved->foundWidth = size->Width;
+        saved->foundHeight = size->Height;
+        saved->switchedWidth = switchedWidth;
+        saved->switchedHeight = switchedHeight;
+        const auto values = encode(*saved);
         XChangeProperty(display, root, recordAtom(display), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(values.data()), RecordLength);
-        saved = SavedDisplay { *current, true, std::uint32_t(marker) };
     }
-    XUngrabServer(display);
-    XSync(display, False);
+    if (saved) {
+        // An input-only window that is never mapped owns the copy's slot: it lives exactly as
+        // long as this process's connection.
+        XSetWindowAttributes attributes {};
+        saved->marker = std::uint32_t(XCreateWindow(display, root, -1, -1, 1, 1, 0, 0,
+                                                    InputOnly, CopyFromParent, 0, &attributes));
+        saved->slot = takeSlot(display, saved->marker);
+    }
     return saved;
 }
 
@@ -593,20 +755,28 @@ bool restoreConfiguration(const SavedDisplay &saved)
     Display *display = applicationDisplay();
     if (!display)
         return false;
-    const bool restored = restoreSaved(display, saved);
-    if (saved.recordedHere) {
-        ErrorTrap trap(display);
-        XDestroyWindow(display, saved.marker);
-    }
+    const bool restored = endHold(display, saved);
+    ErrorTrap trap(display);
+    XDestroyWindow(display, saved.marker);
     return restored;
 }
 
-bool restoreConfiguration(const std::string &name, const SavedDisplay &saved)
+bool restoreConfiguration(const std::string &name, const SavedDisplay &saved, bool programGone)
 {
     Display *display = XOpenDisplay(name.c_str());
     if (!display)
         return false;
-    const bool restored = restoreSaved(display, saved);
+    if (programGone && saved.slot >= 0) {
+        // The server clears the program's slot once it has taken in that the program's
+        // connection closed; until then the program would count as another copy that runs.
+        const Atom atom = copyAtom(display, saved.slot);
+        for (int waited = 0; waited < 1000; ++waited) {
+            if (XGetSelectionOwner(display, atom) != saved.marker)
+                break;
+            usleep(1000);
+        }
+    }
+    const bool restored = endHold(display, saved);
     XCloseDisplay(display);
     return restored;
 }
@@ -826,6 +996,71 @@ unsigned long destroyedWindow(const void *event)
     if (!generic || (generic->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
         return 0;
     return static_cast<const xcb_destroy_notify_event_t *>(event)->window;
+}
+
+std::uint32_t requestMark()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return 0;
+    // A request that asks nothing: its number is the mark.
+    return xcb_no_operation(x11->connection()).sequence;
+}
+
+unsigned long unmappedWindow(const void *event, std::uint32_t after)
+{
+    const auto *generic = static_cast<const xcb_generic_event_t *>(event);
+    // Only the server's own unmap counts: any client may send an event that says one.
+    if (!generic || generic->response_type != XCB_UNMAP_NOTIFY)
+        return 0;
+    if (std::int32_t(generic->full_sequence - after) < 0)
+        return 0;
+    const auto *unmap = static_cast<const xcb_unmap_notify_event_t *>(event);
+    return unmap->event == unmap->window ? unmap->window : 0;
+}
+
+std::optional<bool> isMapped(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return std::nullopt;
+    ErrorTrap trap(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || trap.hasErrors())
+        return false;
+    return attributes.map_state != IsUnmapped;
+}
+
+bool isMinimised(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return false;
+    ErrorTrap trap(display);
+    // The window manager's record of the window's state: its first value, IconicState when
+    // the window is minimised.
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *raw = nullptr;
+    if (XGetWindowProperty(display, window, state, 0, 1, False, state, &type, &format, &count,
+                           &after, &raw)
+        != Success)
+        return false;
+    const PropertyData data(raw);
+    return data && format == 32 && count == 1
+        && *reinterpret_cast<const long *>(data.get()) == IconicState;
+}
+
+void mapAgain(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return;
+    XMapRaised(display, window);
+    XFlush(display);
 }
 
 } // namespace X11Display

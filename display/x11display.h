@@ -35,8 +35,10 @@ struct ServerInfo {
     std::optional<TDisplaySize> primaryOutput;
 };
 
-// Nothing when no X display can be opened.
+// Nothing when no X display can be opened. The connection stays open until endFirstLook.
 std::optional<ServerInfo> describeServer();
+// Once Qt has connected to the server: closes the connection of describeServer.
+void endFirstLook();
 
 // True when the application runs on an X11 connection; only then is the server asked.
 bool isAvailable();
@@ -84,26 +86,41 @@ struct Configuration {
 
 // The configuration that a run returns the display to. The first copy of the program that
 // switches records it on the root window, so that a copy started while the display is
-// switched returns to the configuration the first one found, not to the switched one.
+// switched returns to the configuration the first one found, not to the switched one. Each
+// copy that holds the display owns one of a few X selections for as long as its connection
+// lives, and the display comes back only when the last of them ends.
 struct SavedDisplay {
     Configuration configuration;
-    // The record on the root window is this process's own, to be removed once restored.
-    bool recordedHere = false;
-    // The unmapped window whose existence shows that the recording copy still runs.
+    // The size of the CRTC's mode as it was found: where the saved mode is gone, a mode of
+    // this size is returned to instead.
+    std::int32_t foundWidth = 0, foundHeight = 0;
+    // The size that the copies switched to.
+    std::int32_t switchedWidth = 0, switchedHeight = 0;
+    // This copy's selection among the copies that hold the display (-1: none was free), and
+    // the unmapped window of its connection that owns it.
+    std::int32_t slot = -1;
     std::uint32_t marker = 0;
 };
 
-// The configuration to return to, taken from a live record on the root window or else read
-// from the server now and recorded there; nothing without an X11 connection or RandR 1.3.
-std::optional<SavedDisplay> saveConfiguration();
+// The configuration to return to, for a copy about to switch to switchedWidth x
+// switchedHeight: the record of a running copy; or the record left by copies that are all
+// gone, while the display still stands at the size they switched to; or else the server's
+// configuration now, recorded on the root window. A record that does not fit the server (its
+// CRTC, mode or outputs missing, its values out of range) is ignored, with a line on standard
+// error. Nothing without an X11 connection or RandR 1.3.
+std::optional<SavedDisplay> saveConfiguration(int switchedWidth, int switchedHeight);
 
-// Puts the saved configuration back on the application's connection, then removes the
-// record if it is this process's own. True when the server then reports that configuration.
+// The end of this copy's hold, on the application's connection: while another copy holds
+// the display it stays as it is; otherwise the saved configuration is put back (or, where its
+// mode is gone, a mode of the size found) and the record removed. True when the display then
+// stands as it should.
 bool restoreConfiguration(const SavedDisplay &saved);
 
-// The same on a connection of its own to displayName, for a process that has no other; the
-// record is removed as above.
-bool restoreConfiguration(const std::string &displayName, const SavedDisplay &saved);
+// The same on a connection of its own to displayName, for the watcher of a program that held
+// saved; programGone: the program has ended, and the server is given a moment to take that
+// in before the other copies are counted.
+bool restoreConfiguration(const std::string &displayName, const SavedDisplay &saved,
+                          bool programGone);
 
 // The name of the display that the application's connection goes to, empty without one.
 std::string displayName();
@@ -155,5 +172,18 @@ bool isFrameExtentsChange(const void *event, unsigned long window);
 
 // The window that event reports destroyed (another client may destroy any window), or 0.
 unsigned long destroyedWindow(const void *event);
+
+// A mark of the application's requests to the server so far: events that the server made
+// before it took in the requests after the mark carry an earlier one. 0 without X11.
+std::uint32_t requestMark();
+// The window that event, made by the server after the mark after, reports unmapped, or 0.
+unsigned long unmappedWindow(const void *event, std::uint32_t after);
+// Whether window is mapped now, as the server has it; nothing without an X11 connection.
+std::optional<bool> isMapped(unsigned long window);
+// Whether the window manager holds window minimised now; false without an X11 connection.
+bool isMinimised(unsigned long window);
+// Maps window, one of the application's, again in front, behind the toolkit's back (which
+// still holds it shown); nothing without an X11 connection.
+void mapAgain(unsigned long window);
 
 } // namespace X11Display

@@ -5,6 +5,7 @@
 #include "displaywatcher.h"
 #include "form.h"
 #include "picture.h"
+#include "qtenvironment.h"
 #include "runends.h"
 #include "screen.h"
 #include "sessionbus.h"
@@ -34,24 +35,41 @@ TScreen TheScreen;
 // factor or font density must not stretch the window beyond the screen.
 void UsePixelLayout()
 {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qputenv("QT_FONT_DPI", "96");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-    qunsetenv("QT_USE_PHYSICAL_DPI");
-    qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
+    SetForQt("QT_ENABLE_HIGHDPI_SCALING", "0");
+    SetForQt("QT_SCALE_FACTOR", "1");
+    SetForQt("QT_FONT_DPI", "96");
+    for (const char *name : { "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                              "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY" }) {
+        if (qEnvironmentVariableIsSet(name))
+            SetForQt(name, nullptr);
+    }
 }
 
-// The display switch and the stay-on-top window are X11's: on a desktop that offers both
-// Wayland and X11, the program takes X11. Only a platform asked for by name (offscreen, for
-// the tests) is another.
+// The display switch and the stay-on-top window are X11's: the program runs on X11 wherever
+// the session names no platform for Qt, or names xcb among its platforms, or names Wayland
+// (a Wayland session has Xwayland beside it; where there is no X display at all, the look at
+// the server says so). Only a platform of another kind asked for by name (offscreen, for the
+// tests) is taken as it is.
 bool PreferX11()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    return qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    if (named.isEmpty())
+        return true;
+    for (const QByteArray &platform : named.split(';')) {
+        const QByteArray name = platform.trimmed().split(':').value(0);
+        if (name == "xcb" || name.startsWith("wayland"))
+            return true;
+    }
+    return false;
 }
+
+// The platform's own environment variables stay the session's for what the program starts:
+// the program's choice of the X11 platform goes to Qt on its command line.
+char XcbOption[] = "-platform";
+char Xcb[] = "xcb";
+
+// The letters of the answers, which some installed face must have.
+const QString NeededLetters = QStringLiteral(u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
 
 // A window manager keeps every window but a full-screen one out of the strips that the
 // desktop's panels reserve: xfwm4 and marco put the board below the top panel, its foot off
@@ -71,6 +89,7 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
 {
     UsePixelLayout();
     const bool onX11 = PreferX11();
+    LeaveOutBusesThatDoNotAnswer();
     NameNoBusWhereNoneCanBeFound();
     std::promise<std::vector<TKnownFace>> faces;
     std::future<std::vector<TKnownFace>> facesFound = faces.get_future();
@@ -102,10 +121,28 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     // The program takes no command line: Qt sees only the program's name, so that no option
     // of Qt's own (a style, a geometry, a title) can change the windows.
     static char fallbackName[] = "crossword";
-    static int qtArgc = 1;
-    static char *qtArgv[] = { argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr };
+    static int qtArgc;
+    static char *qtArgv[4];
+    qtArgc = 0;
+    qtArgv[qtArgc++] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    if (onX11) {
+        qtArgv[qtArgc++] = XcbOption;
+        qtArgv[qtArgc++] = Xcb;
+    }
+    qtArgv[qtArgc] = nullptr;
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    // Qt holds its own connection now: the server no longer has none of the program's.
+    X11Display::endFirstLook();
+    MakeTheBridgeWhereNoBusIsNamed();
+    GiveBackTheEnvironment(
+        [](void *ahead) { static_cast<std::future<void> *>(ahead)->wait(); }, &m_ahead);
     KnowFaces(facesFound.get());
+    if (!IsAnyFaceInstalledFor(NeededLetters)) {
+        m_qt.reset();
+        Application = nullptr;
+        throw TStartupError("no installed font shows the crossword's letters (fontconfig "
+                            "lists none with the Cyrillic alphabet)");
+    }
     // Qt paints only on true-colour screens: on fewer bits per pixel it has no image format
     // for the window's backing store, and the first paint fails. The display is not touched.
     if (const QScreen *screen = QGuiApplication::primaryScreen();
@@ -173,9 +210,11 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-void TApplication::PrepareProcess()
+void TApplication::PrepareProcess(int argc, char **argv)
 {
+    DisplayWatcher::RunIfWatcher(argc, argv);
     InstallEndHandlers();
+    EndTheStartAtOnceOnSignals();
     DisplayWatcher::start();
 }
 
@@ -242,6 +281,7 @@ void TApplication::Run()
         // Without a window manager nothing else hands the new window the keyboard.
         m_mainForm->activateWindow();
     }
+    TheStartIsOver();
     QApplication::exec();
 }
 

@@ -259,7 +259,9 @@ TLabel::TLabel(TForm *parent, const TFontDescription &font)
 
 int TLabel::TextFlags() const
 {
-    int flags = Qt::AlignTop | Qt::TextShowMnemonic;
+    // The caption is drawn as written: an ampersand is an ampersand. A label here points at no
+    // control that a shortcut could take the focus to, and the puzzle's texts are a teacher's.
+    int flags = Qt::AlignTop;
     flags |= Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
     flags |= WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     return flags;

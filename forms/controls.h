@@ -151,7 +151,7 @@ public:
     QRect OpaqueRect() const override { return Transparent ? QRect() : BoundsRect(); }
     bool IsAccessible() const override { return ReadAsText; }
     std::string AccessibleName() const override { return m_caption; }
-    // How the text is drawn in the box: alignment, wrapping, the ampersand prefix.
+    // How the text is drawn in the box: alignment and wrapping.
     int TextFlags() const;
 
 private:

@@ -113,3 +113,21 @@ QFont FontShowing(const QFont &font, const QString &text)
     }
     return font;
 }
+
+bool IsAnyFaceInstalledFor(const QString &text)
+{
+    FcCharSet *needed = FcCharSetCreate();
+    for (const char32_t ch : text.toUcs4())
+        FcCharSetAddChar(needed, ch);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, needed);
+    FcObjectSet *family = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *faces = FcFontList(nullptr, pattern, family);
+    const bool any = faces && faces->nfont > 0;
+    if (faces)
+        FcFontSetDestroy(faces);
+    FcObjectSetDestroy(family);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(needed);
+    return any;
+}

@@ -31,3 +31,6 @@ struct TKnownFace {
     QString Face;
 };
 void KnowFaces(const std::vector<TKnownFace> &faces);
+// Whether the font configuration lists an installed face that has every character of text:
+// without one, every text is drawn as boxes.
+bool IsAnyFaceInstalledFor(const QString &text);

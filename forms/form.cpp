@@ -97,7 +97,8 @@ HeldKeys &TheHeldKeys()
 } // namespace
 
 // Another client may destroy a form's window (a tool that closes windows by force, a broken
-// task bar). The form takes that for its closing.
+// task bar) or unmap it. The form takes either for its closing, but the main form, which an
+// unmap does not close: it shows again. Neither is handled before the event at hand is.
 class TForm::WindowWatch : public QAbstractNativeEventFilter {
 public:
     explicit WindowWatch(TForm *form)
@@ -111,17 +112,20 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const WId window = m_form->internalWinId();
+        if (!window)
+            return false;
         // The frame, once the window manager states it after the window is up (kwin does
         // so after the first activation), centres the form anew.
-        if (window && m_form->m_centreWithFrame
-            && X11Display::isFrameExtentsChange(message, window)) {
+        if (m_form->m_centreWithFrame && X11Display::isFrameExtentsChange(message, window)) {
             QMetaObject::invokeMethod(
                 m_form, [form = m_form] { form->CentreWithFrame(); }, Qt::QueuedConnection);
         }
-        if (window && X11Display::destroyedWindow(message) == window) {
-            // Closed once the event at hand is handled, as any close request is.
+        if (X11Display::destroyedWindow(message) == window) {
             QMetaObject::invokeMethod(
                 m_form, [form = m_form] { form->WindowDestroyed(); }, Qt::QueuedConnection);
+        } else if (X11Display::unmappedWindow(message, m_form->m_mappedAt) == window) {
+            QMetaObject::invokeMethod(
+                m_form, [form = m_form] { form->WindowUnmapped(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -445,6 +449,8 @@ void TForm::Show()
     } else if (m_lastPlace && !m_toolFrame) {
         setGeometry(*m_lastPlace);
     }
+    // An unmap that the server made before the window was mapped again is an old one.
+    m_mappedAt = X11Display::requestMark();
     show();
 }
 
@@ -458,6 +464,49 @@ void TForm::WindowDestroyed()
 {
     m_windowLost = true;
     Close();
+}
+
+void TForm::WindowUnmapped()
+{
+    // A form that the program has hidden meanwhile, or whose window is on the screen again
+    // (a window manager that frames a window already shown unmaps and maps it), is left; so
+    // is one that the window manager minimised, which comes back as its state changes.
+    if (!isVisible() || X11Display::isMapped(internalWinId()).value_or(false)
+        || X11Display::isMinimised(internalWinId()))
+        return;
+    if (Application && Application->MainForm() == this)
+        ShowAgain();
+    else
+        WindowDestroyed();
+}
+
+void TForm::ShowAgain()
+{
+    if (m_showingAgain)
+        return;
+    m_showingAgain = true;
+    if (windowState() & Qt::WindowMinimized) {
+        // The window manager maps it again as its state changes back.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    } else {
+        // Unmapped behind the program's back, where the program still holds it shown: the
+        // window is mapped again as it is, focus and all.
+        X11Display::mapAgain(internalWinId());
+    }
+    raise();
+    activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    // A window manager that does not let the window show again leaves the pupil nothing to
+    // reach the board by: the run then ends, and the display comes back. It has a few
+    // seconds to map it, even on a busy machine.
+    QTimer::singleShot(ShowAgainMilliseconds, this, [this] {
+        m_showingAgain = false;
+        if (isVisible() && windowHandle() && !windowHandle()->isExposed())
+            Close();
+    });
 }
 
 void TForm::RenewLostWindow()
@@ -646,15 +695,14 @@ void TForm::changeEvent(QEvent *e)
     // that minimises it minimises the blocked main form with it, leaving the pupil at an
     // empty screen with no way back. Whatever minimised them, both come back at once.
     if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        TForm *mainForm = Application ? Application->MainForm() : nullptr;
-        if (m_modalLoop || (this == mainForm && QApplication::activeModalWidget())) {
+        if (Application && Application->MainForm() == this) {
+            QTimer::singleShot(0, this, [this] { ShowAgain(); });
+        } else if (m_modalLoop) {
             QTimer::singleShot(0, this, [this] {
                 setWindowState(windowState() & ~Qt::WindowMinimized);
                 show();
-                if (QWidget *modal = QApplication::activeModalWidget()) {
-                    modal->raise();
-                    modal->activateWindow();
-                }
+                raise();
+                activateWindow();
             });
         }
     }

@@ -107,6 +107,10 @@ private:
     class WindowWatch;
 
     void WindowDestroyed();
+    void WindowUnmapped();
+    // The main form is shown again in front after another client took it off the screen, or
+    // the run ends where it does not show within ShowAgainMilliseconds.
+    void ShowAgain();
     void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
@@ -138,6 +142,10 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     bool m_windowLost = false;
+    bool m_showingAgain = false;
+    static constexpr int ShowAgainMilliseconds = 3000;
+    // The mark of the request that mapped the form's window last (X11Display::requestMark).
+    std::uint32_t m_mappedAt = 0;
     std::unique_ptr<QAbstractNativeEventFilter> m_windowWatch;
 };
 

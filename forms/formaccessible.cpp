@@ -24,19 +24,6 @@ QString Decoded(const std::string &bytes)
     return QString::fromStdU16String(cp1251::Decode(bytes));
 }
 
-// A label's caption as it is drawn: an ampersand marks the next character and is not shown,
-// two stand for one.
-QString WithoutMnemonics(const QString &caption)
-{
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 // The drawn controls of the form that have a place in the tree, in reading order: from the
 // top down, and from left to right along a line. None once the form is being destroyed: by
 // then the widget is no TForm any more.
@@ -81,8 +68,8 @@ public:
         const TGraphicControl *c = control();
         if (t != QAccessible::Name || !c || !c->Visible())
             return QString();
-        const QString name = Decoded(c->AccessibleName());
-        return role() == QAccessible::StaticText ? WithoutMnemonics(name) : name;
+        // A label reads as it is drawn, its caption as written.
+        return Decoded(c->AccessibleName());
     }
     void setText(QAccessible::Text, const QString &) override { }
 

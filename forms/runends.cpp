@@ -4,6 +4,7 @@
 // the window manager's close of the main form, and Alt+F4.
 #include "runends.h"
 
+#include "displaywatcher.h"
 #include "toolframe.h"
 #include "x11display.h"
 
@@ -21,9 +22,18 @@
 namespace {
 
 int SignalPipe[2] = { -1, -1 };
+// While the start goes on, nothing takes the signals from the pipe, and the start may take a
+// while (a bus slow to answer, a loaded machine): an end asked for then is made at once.
+volatile std::sig_atomic_t EndAtOnce = 0;
 
 void OnSignal(int)
 {
+    if (EndAtOnce) {
+        // The watcher puts back whatever display the program holds, on a connection of its
+        // own, before the process ends.
+        DisplayWatcher::endAtOnce();
+        _exit(0);
+    }
     const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto written = write(SignalPipe[1], &byte, 1);
@@ -108,6 +118,16 @@ void InstallEndHandlers()
         sigaction(sig, &action, nullptr);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
         sigaction(sig, &action, nullptr);
+}
+
+void EndTheStartAtOnceOnSignals()
+{
+    EndAtOnce = 1;
+}
+
+void TheStartIsOver()
+{
+    EndAtOnce = 0;
 }
 
 TRunEnds::TRunEnds(QApplication &qt, std::function<QWidget *()> mainForm, std::function<void()> end)

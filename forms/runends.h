@@ -18,6 +18,13 @@ class QWidget;
 // the process has one thread; later calls do nothing.
 void InstallEndHandlers();
 
+// From now on until TheStartIsOver, such a signal ends the process at once, with the
+// display as it was found (the display watcher puts back what is held): nothing of the start
+// waits for the message loop that would take it.
+void EndTheStartAtOnceOnSignals();
+// The message loop is about to run: the signals end the run the normal way from now on.
+void TheStartIsOver();
+
 // While it lives, the ends from outside end the run the normal way, through end (which
 // closes the main form): a signal caught by InstallEndHandlers, the window manager's close
 // of mainForm's window also while a modal form blocks its input, and Alt+F4 without a

@@ -15,9 +15,10 @@ TCrosswordDefinition ReadBuiltInPuzzle()
     std::ostringstream text;
     text << file.rdbuf();
     const TPuzzleFileReading reading = ReadPuzzleFile(text.str());
-    if (!file || reading.Error) {
-        std::fprintf(stderr, "%s: %s\n", CROSSWORD_PUZZLE_FILE,
-                     reading.Error ? reading.Error->Message.c_str() : "cannot be read");
+    if (!file || !reading.isRight()) {
+        std::fprintf(stderr, "%s",
+                     file ? FormatPuzzleFileErrors(CROSSWORD_PUZZLE_FILE, reading.Errors).c_str()
+                          : CROSSWORD_PUZZLE_FILE ": cannot be read\n");
         std::abort();
     }
     return DefinitionOf(reading.Puzzle);

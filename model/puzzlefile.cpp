@@ -5,11 +5,15 @@
 #include "puzzle.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr std::u32string_view TitleKey = U"заголовок";
 constexpr std::u32string_view CreditKey = U"подпись";
+
+// At most this many characters of the file stand in a message; the rest is an ellipsis.
+constexpr std::size_t QuotedLength = 40;
 
 std::string Utf8(std::u32string_view text)
 {
@@ -34,11 +38,13 @@ std::string Utf8(std::u32string_view text)
     return out;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-std::optional<std::u32string> DecodeUtf8(std::string_view bytes)
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Nothing for bytes
+// that break it; badAt then gives the place, counted in characters from 0.
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes, std::size_t &badAt)
 {
     std::u32string text;
     for (std::size_t i = 0; i < bytes.size();) {
+        badAt = text.size();
         const auto lead = std::uint8_t(bytes[i]);
         const int extra = lead < 0x80     ? 0
             : lead >= 0xC2 && lead < 0xE0 ? 1
@@ -66,9 +72,108 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes)
     return text;
 }
 
+// The composed form (NFC) of every character that the code page holds: the letters that a
+// keyboard or a copied text may give as a base letter and a combining mark, and the few
+// characters that Unicode maps to one of the code page's own. A combining mark that composes
+// with nothing stays, and is refused by name.
+std::u32string Composed(std::u32string_view text)
+{
+    struct Pair {
+        char32_t base, mark, composed;
+    };
+    static constexpr Pair Pairs[] = {
+        { U'И', 0x0306, U'Й' }, { U'и', 0x0306, U'й' }, { U'Е', 0x0308, U'Ё' },
+        { U'е', 0x0308, U'ё' }, { U'У', 0x0306, U'Ў' }, { U'у', 0x0306, U'ў' },
+        { U'І', 0x0308, U'Ї' }, { U'і', 0x0308, U'ї' }, { U'Г', 0x0301, U'Ѓ' },
+        { U'г', 0x0301, U'ѓ' }, { U'К', 0x0301, U'Ќ' }, { U'к', 0x0301, U'ќ' },
+    };
+    struct Single {
+        char32_t from, to;
+    };
+    static constexpr Single Singles[] = {
+        { 0x0340, 0x0300 }, { 0x0341, 0x0301 }, { 0x037E, U';' },
+        { 0x0387, 0x00B7 }, { 0x1FEF, U'`' },   { 0x212A, U'K' },
+    };
+    std::u32string out;
+    for (char32_t ch : text) {
+        for (const Single &s : Singles) {
+            if (ch == s.from)
+                ch = s.to;
+        }
+        const auto pair = std::find_if(std::begin(Pairs), std::end(Pairs), [&](const Pair &p) {
+            return !out.empty() && p.base == out.back() && p.mark == ch;
+        });
+        if (pair != std::end(Pairs))
+            out.back() = pair->composed;
+        else
+            out += ch;
+    }
+    return out;
+}
+
 bool IsBlank(char32_t ch)
 {
     return ch == U' ' || ch == U'\t';
+}
+
+// Characters that show nothing, or nothing but a blank: a text of only these looks empty.
+bool ShowsNothing(char32_t ch)
+{
+    return IsBlank(ch) || ch == 0x00A0 || ch == 0x00AD || ch == 0x1680 || ch == 0x180E
+        || (ch >= 0x2000 && ch <= 0x200F) || ch == 0x2028 || ch == 0x2029
+        || (ch >= 0x202A && ch <= 0x202F) || (ch >= 0x205F && ch <= 0x2064) || ch == 0x3000
+        || ch == 0xFEFF;
+}
+
+bool ShowsNothing(std::u32string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char32_t ch) { return ShowsNothing(ch); });
+}
+
+// The name of a character that cannot be told from its look: a control character, a blank
+// other than the plain one, a mark that shows only over another letter. Nothing for one that
+// shows as what it is.
+std::optional<std::string> NameOfUnseen(char32_t ch)
+{
+    struct Named {
+        char32_t ch;
+        const char *name;
+    };
+    static constexpr Named Names[] = {
+        { 0x0000, "нулевой байт" },
+        { 0x0009, "знак табуляции" },
+        { 0x000B, "знак вертикальной табуляции" },
+        { 0x000C, "знак разрыва страницы" },
+        { 0x000D, "знак возврата каретки" },
+        { 0x001B, "знак Esc" },
+        { 0x00A0, "неразрывный пробел" },
+        { 0x00AD, "мягкий перенос" },
+        { 0x0301, "знак ударения" },
+        { 0x200B, "пробел нулевой ширины" },
+        { 0x200C, "невидимый разделитель" },
+        { 0x200D, "невидимый соединитель" },
+        { 0x200E, "знак направления письма" },
+        { 0x200F, "знак направления письма" },
+        { 0x2028, "разделитель строк" },
+        { 0x2029, "разделитель абзацев" },
+        { 0x202F, "узкий неразрывный пробел" },
+        { 0x2060, "невидимый соединитель" },
+        { 0x3000, "широкий пробел" },
+        { 0xFEFF, "невидимый знак BOM" },
+    };
+    for (const Named &n : Names) {
+        if (n.ch == ch)
+            return n.name;
+    }
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        return std::string("управляющий знак U+00") + Hex[ch >> 4] + Hex[ch & 0xF];
+    }
+    if (ch >= 0x0300 && ch < 0x0370)
+        return std::string("надстрочный знак");
+    if (ShowsNothing(ch) && ch != U' ')
+        return std::string("особый пробел");
+    return std::nullopt;
 }
 
 std::u32string_view Trimmed(std::u32string_view text)
@@ -95,6 +200,17 @@ bool IsLatinLetter(char32_t ch)
     return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z');
 }
 
+// The Russian letter that a Latin one looks like, if any.
+std::optional<char32_t> CyrillicTwin(char32_t ch)
+{
+    static constexpr std::u32string_view Latin = U"aceopxyABCEHKMOPTX";
+    static constexpr std::u32string_view Cyrillic = U"асеорхуАВСЕНКМОРТХ";
+    const std::size_t at = Latin.find(ch);
+    if (at == std::u32string_view::npos)
+        return std::nullopt;
+    return Cyrillic[at];
+}
+
 // Lower case, and е for ё: the letter a cell takes.
 char32_t CellForm(char32_t ch)
 {
@@ -105,12 +221,29 @@ char32_t CellForm(char32_t ch)
     return ch;
 }
 
-std::u32string Lowered(std::u32string_view text)
+// A header's key word as it is meant: lower case, Russian letters for Latin ones that look the
+// same, е for ё.
+std::u32string Folded(std::u32string_view text)
 {
     std::u32string out;
-    for (char32_t ch : text)
-        out += ch >= U'А' && ch <= U'Я' ? ch + (U'а' - U'А') : ch;
+    for (char32_t ch : text) {
+        if (const auto twin = CyrillicTwin(ch))
+            ch = *twin;
+        out += CellForm(ch);
+    }
     return out;
+}
+
+bool IsHeaderKey(std::u32string_view key)
+{
+    const std::u32string folded = Folded(key);
+    return folded == TitleKey || folded == CreditKey;
+}
+
+// The dashes and signs that a teacher may put where the colon belongs.
+bool IsDash(char32_t ch)
+{
+    return ch == U'-' || ch == U'=' || ch == U'–' || ch == U'—' || ch == U'‒' || ch == U'―';
 }
 
 std::u32string WithoutMarks(std::u32string_view answer)
@@ -123,87 +256,269 @@ std::u32string WithoutMarks(std::u32string_view answer)
     return out;
 }
 
-// The answer with its second letter marked, or its only one: how a marked answer looks.
-std::u32string MarkedExample(std::u32string_view letters)
+// The text as a message shows it: at most QuotedLength characters, and every character that
+// cannot be seen for what it is by its name in square brackets, the first few of them.
+std::string Shown(std::u32string_view text)
 {
-    if (letters.empty())
-        return U"т(о)нна";
-    const std::size_t at = letters.size() > 1 ? 1 : 0;
-    std::u32string out(letters.substr(0, at));
-    out += U'(';
-    out += letters[at];
-    out += U')';
-    out += letters.substr(at + 1);
-    return out;
+    constexpr int MostNames = 3;
+    std::string out;
+    int names = 0;
+    std::size_t shown = 0;
+    for (; shown < text.size() && shown < QuotedLength; ++shown) {
+        const char32_t ch = text[shown];
+        const auto name = NameOfUnseen(ch);
+        if (name && names == MostNames)
+            break;
+        if (name) {
+            out += "[" + *name + "]";
+            ++names;
+        } else {
+            out += Utf8(std::u32string(1, ch));
+        }
+    }
+    return shown < text.size() ? out + "…" : out;
 }
 
 std::string Quoted(std::u32string_view text)
 {
-    return "«" + Utf8(text) + "»";
+    return "«" + Shown(text) + "»";
+}
+
+// Each letter of the word marked in turn, the first two and the last: how a mark looks,
+// without telling which letter is the key word's. Nothing for a word too long to show so.
+std::string MarkChoices(std::u32string_view letters)
+{
+    // Past this length the choices would hide the message; no row is so long anyway.
+    constexpr std::size_t Longest = 20;
+    if (letters.empty() || letters.size() > Longest)
+        return "";
+    auto marked = [&](std::size_t at) {
+        std::u32string out(letters.substr(0, at));
+        out += U'(';
+        out += letters[at];
+        out += U')';
+        out += letters.substr(at + 1);
+        return Shown(out);
+    };
+    const std::size_t n = letters.size();
+    if (n <= 3) {
+        std::string out;
+        for (std::size_t at = 0; at < n; ++at)
+            out += (at == 0 ? "" : at + 1 == n ? " или " : ", ") + marked(at);
+        return out;
+    }
+    return marked(0) + ", " + marked(1) + ", … или " + marked(n - 1);
+}
+
+// The answer with every other kind of mark made round, if that gives one letter between
+// parentheses: кр[о]т, кр*о*т, кр«о»т become кр(о)т.
+std::optional<std::u32string> WithRoundMarks(std::u32string_view answer)
+{
+    static constexpr std::u32string_view Openers = U"[{<«„“‘";
+    static constexpr std::u32string_view Closers = U"]}>»”’";
+    static constexpr std::u32string_view Either = U"*_'\"`|/+";
+    std::u32string out;
+    bool open = false;
+    for (char32_t ch : answer) {
+        if (Openers.find(ch) != std::u32string_view::npos
+            || (Either.find(ch) != std::u32string_view::npos && !open)) {
+            out += U'(';
+            open = true;
+        } else if (Closers.find(ch) != std::u32string_view::npos
+                   || Either.find(ch) != std::u32string_view::npos) {
+            out += U')';
+            open = false;
+        } else {
+            out += ch;
+        }
+    }
+    const std::size_t opening = out.find(U'(');
+    const bool one = opening != std::u32string::npos && opening + 2 < out.size()
+        && out[opening + 2] == U')' && out.find_first_of(U"()", opening + 3) == std::u32string::npos
+        && std::all_of(out.begin(), out.end(),
+                       [](char32_t ch) { return IsLowerLetter(ch) || ch == U'(' || ch == U')'; });
+    return one ? std::optional(out) : std::nullopt;
+}
+
+bool IsOtherMark(char32_t ch)
+{
+    static constexpr std::u32string_view Marks = U"[]{}<>«»„“”‘’*_'\"`|/+";
+    return Marks.find(ch) != std::u32string_view::npos;
+}
+
+// A file that is not plain text, told by its first bytes, and what it is.
+std::optional<std::string> NotPlainText(std::string_view bytes)
+{
+    const auto starts = [&](std::string_view head) {
+        return bytes.substr(0, head.size()) == head;
+    };
+    const char *kind = nullptr;
+    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4)))
+        kind = "файл в кодировке UTF-32";
+    else if (starts("\xFF\xFE") || starts("\xFE\xFF"))
+        kind = "файл в кодировке UTF-16";
+    else if (starts("{\\rtf"))
+        kind = "это файл RTF (так сохраняет WordPad), а не обычный текст";
+    else if (starts("PK\x03\x04"))
+        kind = "это файл текстового редактора (.docx или .odt) или архив, а не обычный текст";
+    else if (starts("\xD0\xCF\x11\xE0"))
+        kind = "это файл Word (.doc), а не обычный текст";
+    else if (starts("%PDF"))
+        kind = "это файл PDF, а не обычный текст";
+    if (kind)
+        return std::string(kind) + ": " + std::string(SaveAsPlainText);
+    if (bytes.find('\0') == std::string_view::npos)
+        return std::nullopt;
+
+    // Without a byte-order mark, UTF-16 and UTF-32 show by where their zero bytes stand: the
+    // high bytes of every Latin sign and blank, at least one character in sixteen of any
+    // crossword, and for UTF-32 those above every letter too.
+    std::array<std::size_t, 4> zeros {};
+    const std::size_t n = std::min<std::size_t>(bytes.size(), 4096);
+    for (std::size_t i = 0; i < n; ++i)
+        zeros[i % 4] += bytes[i] == '\0' ? 1 : 0;
+    const std::size_t groups = n / 4;
+    if (n % 4 == 0 && zeros[2] == groups && zeros[3] == groups && zeros[0] < groups)
+        kind = "файл в кодировке UTF-32";
+    else if (n % 4 == 0 && zeros[0] == groups && zeros[1] == groups && zeros[3] < groups)
+        kind = "файл в кодировке UTF-32";
+    else if (n % 2 == 0 && std::min(zeros[0] + zeros[2], zeros[1] + zeros[3]) == 0
+             && std::max(zeros[0] + zeros[2], zeros[1] + zeros[3]) >= n / 32)
+        kind = "файл в кодировке UTF-16";
+    else
+        kind = "в файле есть нулевые байты: это не обычный текст";
+    return std::string(kind) + ": " + std::string(SaveAsPlainText);
 }
 
 class Reader {
 public:
-    TPuzzleFileReading read(std::string_view utf8);
+    TPuzzleFileReading read(std::string_view bytes);
 
 private:
     // Each returns the error of the line, if any.
+    std::optional<std::string> readLine(std::u32string_view line);
     std::optional<std::string> readHeader(std::u32string_view key, std::u32string_view value);
     std::optional<std::string> readRow(std::u32string_view line);
     std::optional<std::string> readAnswer(std::u32string_view answer, TPuzzleFileRow &row);
-    std::optional<std::string> encodeText(std::u32string_view text, const char *tooLong,
+    std::optional<std::string> encodeText(std::u32string_view text, const char *what,
                                           std::string &bytes);
 
-    TPuzzleFile m_puzzle;
-    int m_line = 0;
-    int m_cells = 0;
-};
-
-TPuzzleFileReading Reader::read(std::string_view utf8)
-{
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (utf8.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        utf8.remove_prefix(ByteOrderMark.size());
-
-    while (!utf8.empty()) {
-        ++m_line;
-        const std::size_t end = utf8.find('\n');
-        std::string_view bytes = utf8.substr(0, end);
-        utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
-        if (!bytes.empty() && bytes.back() == '\r')
-            bytes.remove_suffix(1);
-
-        const std::optional<std::u32string> decoded = DecodeUtf8(bytes);
-        if (!decoded)
-            return { m_puzzle,
-                     TPuzzleFileError { m_line,
-                                        "строка не в кодировке UTF-8: сохраните файл в UTF-8" } };
-        const std::u32string_view line = Trimmed(*decoded);
-        if (line.empty() || line.front() == U'#')
-            continue;
-
-        std::optional<std::string> error;
-        const std::size_t colon = line.find(U':');
-        const std::u32string key = Lowered(Trimmed(line.substr(0, colon)));
-        if (colon != std::u32string_view::npos && (key == TitleKey || key == CreditKey))
-            error = readHeader(key, Trimmed(line.substr(colon + 1)));
-        else
-            error = readRow(line);
-        if (error)
-            return { m_puzzle, TPuzzleFileError { m_line, *error } };
+    // The column, counted from 1, of a character of the line being read.
+    std::string column(const char32_t *at) const
+    {
+        return "столбец " + std::to_string(at - m_text.data() + 1);
     }
 
+    TPuzzleFile m_puzzle;
+    std::vector<TPuzzleFileError> m_errors;
+    std::u32string m_text; // the line being read
+    int m_line = 0;
+    int m_cells = 0;
+    int m_rowLines = 0; // lines read as rows, right or not
+    std::optional<std::size_t> m_eleventh; // the error of the first row past the tenth
+    std::optional<std::size_t> m_overfull; // that of the first row past the cells' table
+    int m_allLetters = 0; // of every row read right, whether or not it fitted
+};
+
+TPuzzleFileReading Reader::read(std::string_view bytes)
+{
+    const auto fail = [&](std::string message) {
+        m_errors.push_back({ 0, std::move(message) });
+        return TPuzzleFileReading { m_puzzle, m_errors };
+    };
+    if (bytes.size() > PuzzleFileMaxBytes)
+        return fail("файл больше " + std::to_string(PuzzleFileMaxBytes / 1024)
+                    + " КБ, а кроссворд — всего несколько строк: проверьте, что указан файл "
+                      "кроссворда");
+    if (const auto kind = NotPlainText(bytes))
+        return fail(*kind);
+
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        bytes.remove_prefix(ByteOrderMark.size());
+
+    while (!bytes.empty()) {
+        ++m_line;
+        const std::size_t end = bytes.find('\n');
+        std::string_view lineBytes = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!lineBytes.empty() && lineBytes.back() == '\r')
+            lineBytes.remove_suffix(1);
+
+        const auto tooLong = [&] {
+            ++m_rowLines; // whatever it is, no message that the file has no words
+            m_errors.push_back({ m_line,
+                                 "строка длиннее " + std::to_string(PuzzleFileMaxLineLength)
+                                     + " знаков: таких длинных заголовков и вопросов не бывает, "
+                                       "разбейте её на строки или сократите" });
+        };
+        // A UTF-8 character takes at most four bytes: a line of more is too long unread.
+        if (lineBytes.size() > std::size_t(4 * PuzzleFileMaxLineLength)) {
+            tooLong();
+            continue;
+        }
+        std::size_t badAt = 0;
+        const std::optional<std::u32string> decoded = DecodeUtf8(lineBytes, badAt);
+        if (!decoded) {
+            // A file in another code page has such bytes on many lines: one message says it.
+            m_errors.push_back(
+                { m_line,
+                  "строка не в кодировке UTF-8 (столбец " + std::to_string(badAt + 1)
+                      + "), файл сохранён в другой: " + std::string(SaveAsPlainText) });
+            return { m_puzzle, m_errors };
+        }
+        m_text = Composed(*decoded);
+        if (m_text.size() > std::size_t(PuzzleFileMaxLineLength)) {
+            tooLong();
+            continue;
+        }
+        const std::u32string_view line = Trimmed(m_text);
+        if (line.empty() || line.front() == U'#')
+            continue;
+        if (auto error = readLine(line))
+            m_errors.push_back({ m_line, *error });
+    }
+
+    if (m_eleventh)
+        m_errors[*m_eleventh].Message += ", а в файле их " + std::to_string(m_rowLines);
+    if (m_overfull)
+        m_errors[*m_overfull].Message += "; сократите слова на "
+            + Counted(m_allLetters - CellCapacity, "букву", "буквы", "букв");
     if (m_puzzle.TitleLine == 0)
-        return { m_puzzle,
-                 TPuzzleFileError {
-                     0, "нет заголовка: добавьте строку «Заголовок: …» с названием кроссворда" } };
-    if (m_puzzle.Rows.empty())
-        return { m_puzzle,
-                 TPuzzleFileError {
-                     0, "нет ни одного слова: добавьте строки вида «т(о)нна: Единица массы.»" } };
+        m_errors.push_back(
+            { 0, "нет заголовка: добавьте строку «Заголовок: …» с названием кроссворда" });
+    if (m_rowLines == 0)
+        m_errors.push_back(
+            { 0, "нет ни одного слова: добавьте строки вида «т(о)нна: Единица массы.»" });
     for (const TPuzzleFileRow &row : m_puzzle.Rows)
         m_puzzle.KeyColumn = std::max(m_puzzle.KeyColumn, row.KeyPosition);
-    return { m_puzzle, std::nullopt };
+    return { m_puzzle, m_errors };
+}
+
+std::optional<std::string> Reader::readLine(std::u32string_view line)
+{
+    const std::size_t colon = line.find(U':');
+    if (colon != std::u32string_view::npos && IsHeaderKey(Trimmed(line.substr(0, colon))))
+        return readHeader(Folded(Trimmed(line.substr(0, colon))), Trimmed(line.substr(colon + 1)));
+
+    // A header without its colon: the first word is the key, a dash may stand for the colon.
+    const auto wordEnd = std::find_if(line.begin(), line.end(),
+                                      [](char32_t ch) { return IsBlank(ch) || IsDash(ch); });
+    const std::u32string_view word = line.substr(0, std::size_t(wordEnd - line.begin()));
+    if (IsHeaderKey(word) && (colon == std::u32string_view::npos || wordEnd != line.end())) {
+        std::u32string_view rest = line.substr(word.size());
+        while (!rest.empty() && (IsBlank(rest.front()) || IsDash(rest.front())))
+            rest.remove_prefix(1);
+        const std::u32string_view value = Trimmed(rest.substr(0, rest.find(U':')));
+        // The line is the header all the same: no other message says that it is missing.
+        int &line = Folded(word) == TitleKey ? m_puzzle.TitleLine : m_puzzle.CreditLine;
+        line = line == 0 ? m_line : line;
+        return "после слова " + Quoted(word) + " нужно двоеточие, например "
+            + Quoted(std::u32string(word) + U": "
+                     + std::u32string(value.empty() ? std::u32string_view(U"…") : value));
+    }
+    ++m_rowLines;
+    return readRow(line);
 }
 
 std::optional<std::string> Reader::readHeader(std::u32string_view key, std::u32string_view value)
@@ -212,33 +527,44 @@ std::optional<std::string> Reader::readHeader(std::u32string_view key, std::u32s
         if (m_puzzle.TitleLine != 0)
             return "заголовок уже написан в строке " + std::to_string(m_puzzle.TitleLine)
                 + ": оставьте одну строку «Заголовок: …»";
-        if (value.empty())
-            return "заголовок пуст: напишите его после «Заголовок:»";
         m_puzzle.TitleLine = m_line;
-        return encodeText(value, "заголовок длиннее %1 знаков: сократите его", m_puzzle.Title);
+        if (ShowsNothing(value))
+            return "заголовок пуст: напишите его после «Заголовок:»";
+        return encodeText(value, "заголовок", m_puzzle.Title);
     }
     if (m_puzzle.CreditLine != 0)
         return "подпись уже написана в строке " + std::to_string(m_puzzle.CreditLine)
             + ": оставьте одну строку «Подпись: …»";
     m_puzzle.CreditLine = m_line;
-    return encodeText(value, "подпись длиннее %1 знаков: сократите её", m_puzzle.Credit);
+    return encodeText(value, "подпись", m_puzzle.Credit);
 }
 
 std::optional<std::string> Reader::readRow(std::u32string_view line)
 {
-    if (int(m_puzzle.Rows.size()) == SlotCount)
-        return "одиннадцатое слово: в кроссворде может быть не больше десяти слов";
+    if (m_rowLines > SlotCount) {
+        if (m_eleventh)
+            return std::nullopt;
+        m_eleventh = m_errors.size();
+        return std::string("одиннадцатое слово: в кроссворде может быть не больше десяти слов");
+    }
     const std::size_t colon = line.find(U':');
     if (colon == std::u32string_view::npos) {
-        const std::size_t blank = std::find_if(line.begin(), line.end(), IsBlank) - line.begin();
-        if (blank == line.size())
+        const auto blank = std::find_if(line.begin(), line.end(), IsBlank);
+        const std::u32string_view answer = line.substr(0, std::size_t(blank - line.begin()));
+        std::u32string_view rest = Trimmed(line.substr(answer.size()));
+        if (rest.empty())
             return "у ответа " + Quoted(WithoutMarks(line))
                 + " нет вопроса: напишите его после двоеточия";
-        const std::u32string_view rest = Trimmed(line.substr(blank));
-        const std::u32string_view firstWord
-            = rest.substr(0, std::find_if(rest.begin(), rest.end(), IsBlank) - rest.begin());
-        return "между ответом и вопросом нужно двоеточие, например «" + Utf8(line.substr(0, blank))
-            + ": " + Utf8(firstWord) + " …»";
+        std::string instead;
+        if (IsDash(rest.front())) {
+            instead = ", а не " + Quoted(rest.substr(0, 1));
+            while (!rest.empty() && (IsBlank(rest.front()) || IsDash(rest.front())))
+                rest.remove_prefix(1);
+        }
+        const std::u32string_view firstWord = rest.substr(
+            0, std::size_t(std::find_if(rest.begin(), rest.end(), IsBlank) - rest.begin()));
+        return "между ответом и вопросом нужно двоеточие" + instead + ", например «" + Shown(answer)
+            + ": " + Shown(firstWord) + " …»";
     }
     const std::u32string_view answer = Trimmed(line.substr(0, colon));
     const std::u32string_view clue = Trimmed(line.substr(colon + 1));
@@ -249,17 +575,22 @@ std::optional<std::string> Reader::readRow(std::u32string_view line)
     row.Line = m_line;
     if (auto error = readAnswer(answer, row))
         return error;
-    if (clue.empty())
+    if (ShowsNothing(clue))
         return "у ответа " + Quoted(WithoutMarks(answer))
             + " нет вопроса: напишите его после двоеточия";
-    if (auto error = encodeText(clue, "вопрос длиннее %1 знаков: сократите его", row.Clue))
+    if (auto error = encodeText(clue, "вопрос", row.Clue))
         return error;
 
-    m_cells += int(row.Answer.size());
-    if (m_cells > CellCapacity)
+    m_allLetters += int(row.Answer.size());
+    if (m_overfull)
+        return std::nullopt;
+    if (m_cells + int(row.Answer.size()) > CellCapacity) {
+        m_overfull = m_errors.size();
         return "в словах вместе больше " + std::to_string(CellCapacity) + " букв (с этим словом "
-            + std::to_string(m_cells) + "): на поле помещается не больше "
+            + std::to_string(m_cells + int(row.Answer.size())) + "): на поле помещается не больше "
             + std::to_string(CellCapacity) + " клеток";
+    }
+    m_cells += int(row.Answer.size());
     m_puzzle.Rows.push_back(row);
     return std::nullopt;
 }
@@ -267,26 +598,60 @@ std::optional<std::string> Reader::readRow(std::u32string_view line)
 std::optional<std::string> Reader::readAnswer(std::u32string_view answer, TPuzzleFileRow &row)
 {
     const std::u32string letters = WithoutMarks(answer);
+    std::u32string seen; // the letters as a message quotes them, without what cannot be seen
     for (char32_t ch : letters) {
-        if (IsLowerLetter(ch))
+        if (!NameOfUnseen(ch))
+            seen += ch;
+    }
+    const std::string quoted = Quoted(seen);
+    std::u32string inCells;
+    for (char32_t c : answer)
+        inCells += CellForm(c);
+
+    for (const char32_t &ch : answer) {
+        if (IsLowerLetter(ch) || ch == U'(' || ch == U')')
             continue;
-        std::u32string inCells;
-        for (char32_t c : answer)
-            inCells += CellForm(c);
+        const std::string at = " (" + column(&ch) + ")";
         if (ch == U'ё')
-            return "в ответе " + Quoted(letters)
+            return "в ответе " + quoted
                 + " буква «ё»: её не ввести в клетку, пишите вместо неё «е», например "
-                + Utf8(inCells);
-        if (IsCapitalLetter(ch))
-            return "в ответе " + Quoted(letters) + " заглавная буква "
-                + Quoted(std::u32string(1, ch)) + ": пишите ответ строчными буквами, например "
-                + Utf8(inCells);
-        if (IsLatinLetter(ch))
-            return "в ответе " + Quoted(letters) + " латинская буква "
-                + Quoted(std::u32string(1, ch)) + ": наберите ответ в русской раскладке";
-        if (IsBlank(ch))
-            return "в ответе " + Quoted(letters) + " пробел: ответ — одно слово из букв от а до я";
-        return "в ответе " + Quoted(letters) + " знак " + Quoted(std::u32string(1, ch))
+                + Shown(inCells);
+        if (IsCapitalLetter(ch)) {
+            const bool oneCapital
+                = std::count_if(letters.begin(), letters.end(), IsCapitalLetter) == 1;
+            if (oneCapital && letters.size() == answer.size() && letters.size() > 1) {
+                // A capital among small letters and no parentheses: most likely the key letter.
+                std::u32string marked;
+                for (char32_t c : answer)
+                    marked += IsCapitalLetter(c) ? U"(" + std::u32string(1, CellForm(c)) + U")"
+                                                 : std::u32string(1, c);
+                return "в ответе " + quoted + " заглавная буква " + Quoted(std::u32string(1, ch))
+                    + ": пишите ответ строчными буквами, а букву ключевого слова отметьте "
+                      "скобками — "
+                    + Shown(marked) + ", если это она";
+            }
+            return "в ответе " + quoted + " заглавная буква " + Quoted(std::u32string(1, ch))
+                + ": пишите ответ строчными буквами, например " + Shown(inCells);
+        }
+        if (IsLatinLetter(ch)) {
+            if (const auto twin = CyrillicTwin(ch))
+                return "в ответе " + quoted + " латинская " + Utf8(std::u32string(1, *twin)) + at
+                    + ", похожая на русскую: наберите ответ в русской раскладке";
+            return "в ответе " + quoted + " латинская буква " + Quoted(std::u32string(1, ch)) + at
+                + ": наберите ответ в русской раскладке";
+        }
+        if (ch == U' ')
+            return "в ответе " + quoted + " пробел" + at + ": ответ — одно слово из букв от а до я";
+        if (const auto name = NameOfUnseen(ch))
+            return "в ответе " + quoted + " " + *name + at
+                + ": удалите его, в ответе могут быть только буквы от а до я";
+        if (IsOtherMark(ch)) {
+            const auto round = WithRoundMarks(answer);
+            return "в ответе " + quoted + " знак " + Quoted(std::u32string(1, ch)) + at
+                + ": букву ключевого слова отмечайте круглыми скобками"
+                + (round ? ", например " + Shown(*round) : std::string(" «(» и «)»"));
+        }
+        return "в ответе " + quoted + " знак " + Quoted(std::u32string(1, ch))
             + ": в ответе могут быть только буквы от а до я";
     }
 
@@ -312,50 +677,53 @@ std::optional<std::string> Reader::readAnswer(std::u32string_view answer, TPuzzl
         }
     }
     wellFormed = wellFormed && !open;
+    const std::string marked = MarkChoices(letters);
+    const std::string choices = marked.empty() ? marked : ", — " + marked;
     if (!wellFormed)
-        return "в ответе " + Quoted(answer) + " скобки должны окружать одну букву, например "
-            + Utf8(MarkedExample(letters));
+        return "в ответе " + Quoted(answer)
+            + " скобки должны окружать одну букву, ту, что стоит в ключевом слове" + choices;
     if (marks == 0)
-        return "в ответе " + Quoted(letters)
-            + " не отмечена буква ключевого слова: отметьте её скобками, например "
-            + Utf8(MarkedExample(letters));
+        return "в ответе " + quoted
+            + " не отмечена буква ключевого слова: отметьте скобками ту, что стоит в нём" + choices;
     if (marks > 1)
-        return "в ответе " + Quoted(letters)
+        return "в ответе " + quoted
             + " отмечено несколько букв: отметьте скобками одну, ту, что стоит в ключевом слове";
     row.Answer = *cp1251::Encode(std::u16string(letters.begin(), letters.end()));
     return std::nullopt;
 }
 
 // Titles and clues may hold any character that the window can show, and no control characters.
-std::optional<std::string> Reader::encodeText(std::u32string_view text, const char *tooLong,
+std::optional<std::string> Reader::encodeText(std::u32string_view text, const char *what,
                                               std::string &bytes)
 {
     bytes.clear();
-    for (char32_t ch : text) {
+    for (const char32_t &ch : text) {
+        const std::string at = " (" + column(&ch) + ")";
         if (ch == U'\t')
-            return std::string("в строке есть знак табуляции: замените его пробелом");
-        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
-            return std::string("в строке есть невидимый управляющий знак: удалите его");
+            return "в строке есть знак табуляции" + at + ": замените его пробелом";
         const std::optional<std::uint8_t> byte
             = ch < 0x10000 ? cp1251::FromUnicode(ch) : std::nullopt;
+        const auto name = NameOfUnseen(ch);
+        if (name && (!byte || ch < 0x20 || (ch >= 0x7F && ch < 0xA0)))
+            return "в строке есть " + *name + at + ": удалите его, окно кроссворда его не покажет";
         if (!byte)
-            return "знак " + Quoted(std::u32string(1, ch))
+            return "знак " + Quoted(std::u32string(1, ch)) + at
                 + " нельзя показать в окне кроссворда: замените или удалите его";
         bytes += char(*byte);
     }
-    if (int(bytes.size()) > cp1251::Text::Capacity) {
-        std::string message = tooLong;
-        message.replace(message.find("%1"), 2, std::to_string(cp1251::Text::Capacity));
-        return message;
-    }
+    if (int(bytes.size()) > cp1251::Text::Capacity)
+        return std::string(what) + " длиннее " + std::to_string(cp1251::Text::Capacity)
+            + " знаков, на "
+            + Counted(int(bytes.size()) - cp1251::Text::Capacity, "знак", "знака", "знаков")
+            + ": сократите " + (std::string_view(what) == "подпись" ? "её" : "его");
     return std::nullopt;
 }
 
 } // namespace
 
-TPuzzleFileReading ReadPuzzleFile(std::string_view utf8)
+TPuzzleFileReading ReadPuzzleFile(std::string_view bytes)
 {
-    return Reader().read(utf8);
+    return Reader().read(bytes);
 }
 
 TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle)
@@ -375,7 +743,9 @@ TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle)
 
 std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileError &error)
 {
-    std::string out(fileName);
+    std::string out;
+    for (char ch : fileName)
+        out += std::uint8_t(ch) < 0x20 || ch == 0x7F ? '?' : ch;
     // Appended piece by piece: GCC 12 reports a false -Wrestrict on the concatenation.
     if (error.Line > 0) {
         out += ':';
@@ -383,5 +753,61 @@ std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileEr
     }
     out += ": ";
     out += error.Message;
+    return out;
+}
+
+std::string FormatPuzzleFileErrors(std::string_view fileName, std::vector<TPuzzleFileError> errors)
+{
+    std::stable_sort(errors.begin(), errors.end(), [](const auto &a, const auto &b) {
+        return (a.Line == 0 ? 1 << 30 : a.Line) < (b.Line == 0 ? 1 << 30 : b.Line);
+    });
+    std::string out;
+    for (const TPuzzleFileError &error : errors)
+        out += FormatPuzzleFileError(fileName, error) + "\n";
+    return out;
+}
+
+std::string Counted(int n, const char *one, const char *few, const char *many)
+{
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char *word = (lastTwo >= 11 && lastTwo <= 14) ? many
+        : last == 1                                     ? one
+        : (last >= 2 && last <= 4)                      ? few
+                                                        : many;
+    return std::to_string(n) + " " + word;
+}
+
+std::string PuzzlePicture(std::string_view fileName, const TPuzzleFile &puzzle)
+{
+    const auto shown = [](const std::string &bytes) {
+        const std::u16string text = cp1251::Decode(bytes);
+        return Utf8(std::u32string(text.begin(), text.end()));
+    };
+    std::string key;
+    for (const TPuzzleFileRow &row : puzzle.Rows)
+        key += row.Answer[std::size_t(row.KeyPosition - 1)];
+    const int rows = int(puzzle.Rows.size());
+    std::string out
+        = FormatPuzzleFileError(fileName, { 0, "кроссворд «" + shown(puzzle.Title) + "»" }) + "\n"
+        + "ключевое слово: " + shown(key) + "\n" + "слов: " + std::to_string(rows) + "\n\n";
+
+    // Each cell three characters wide, the key column's letter between brackets; the row's
+    // number and a full stop stand just before its first cell, as on the board.
+    constexpr int NumberWidth = 4;
+    for (int k = 1; k <= rows; ++k) {
+        const TPuzzleFileRow &row = puzzle.Rows[std::size_t(k - 1)];
+        const std::string number = std::to_string(k) + ". ";
+        out += std::string(std::size_t(NumberWidth - int(number.size()) + 3 * puzzle.shift(row)),
+                           ' ')
+            + number;
+        for (std::size_t i = 0; i < row.Answer.size(); ++i) {
+            const std::string letter = shown(row.Answer.substr(i, 1));
+            out += int(i) + 1 == row.KeyPosition ? "[" + letter + "]" : " " + letter + " ";
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out += "\n";
+    }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "puzzle.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +48,40 @@ struct TPuzzleFileError {
 
 struct TPuzzleFileReading {
     TPuzzleFile Puzzle;
-    std::optional<TPuzzleFileError> Error; // the first rule the file breaks
+    // Every rule the file breaks, one per line, in the file's order; those of the file as a
+    // whole last. The puzzle holds the lines that were read right.
+    std::vector<TPuzzleFileError> Errors;
+
+    bool isRight() const { return Errors.empty(); }
 };
 
-TPuzzleFileReading ReadPuzzleFile(std::string_view utf8);
+// No crossword's file comes near either: ten rows of an answer and a clue of one screen line.
+// A larger file, or a longer line, is not a crossword and is not read further.
+constexpr std::size_t PuzzleFileMaxBytes = 64 * 1024;
+constexpr int PuzzleFileMaxLineLength = 512; // characters
+
+// What a teacher is told to do with a file that is not plain text.
+inline constexpr std::string_view SaveAsPlainText = "сохраните как обычный текст .txt в UTF-8";
+
+// The bytes of the file, whatever they hold. Text is taken in its composed form (NFC), so that
+// и followed by the combining breve is й.
+TPuzzleFileReading ReadPuzzleFile(std::string_view bytes);
+
+// Every message on one line, sorted by line with the file's own last; each "name:line: message"
+// as FormatPuzzleFileError writes it.
+std::string FormatPuzzleFileErrors(std::string_view fileName, std::vector<TPuzzleFileError> errors);
+
+// The crossword as the pupils will see it, for the teacher who checks it: the key word, the
+// number of rows and the grid in text, each row shifted, its number before it, the letters of
+// the key column standing in one column between brackets.
+std::string PuzzlePicture(std::string_view fileName, const TPuzzleFile &puzzle);
 
 // The crossword's definition: slot k holds row k; the slots after the last row are absent.
 TCrosswordDefinition DefinitionOf(const TPuzzleFile &puzzle);
 
-// "name:line: message", or "name: message" for the file as a whole.
+// "name:line: message", or "name: message" for the file as a whole. The name is shown as
+// given, its control characters (a newline in it, say) each as a '?'.
 std::string FormatPuzzleFileError(std::string_view fileName, const TPuzzleFileError &error);
+
+// "3 буквы", "5 букв", "1 клетка": a count with its noun in the case that Russian gives it.
+std::string Counted(int n, const char *one, const char *few, const char *many);

@@ -8,7 +8,8 @@
 # The tests write into the build tree, so they run on a copy of it that nobody owns, mounted
 # over the tree's own path in a mount namespace of their own, where every path the tests
 # were configured with holds; the tree itself is left as it was. The network namespace is a
-# new one, with no interface up. Without root it says why and does nothing.
+# new one, with no interface up, and the X sockets' folder a fresh one. Without root it says
+# why and does nothing.
 set -eu
 
 build=$(realpath "$1")
@@ -21,7 +22,6 @@ for tool in unshare runuser; do
     command -v "$tool" >/dev/null || { echo "test-as-nobody.sh: $tool is missing" >&2; exit 1; }
 done
 
-# Outside /tmp, which the suite gets a fresh one of.
 work=$(mktemp -d /var/tmp/crossword-as-nobody.XXXXXX)
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
@@ -31,20 +31,20 @@ trap cleanup EXIT
 mkdir "$work/tree"
 cp -a "$build/." "$work/tree/"
 chown -R nobody:nogroup "$work/tree"
+chmod 0711 "$work"
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 
 # shellcheck disable=SC2016 # expanded by the shell inside the namespaces
 unshare --mount --net --propagation private sh -eu -c '
     build=$1 work=$2
     shift 2
     mount --bind "$work/tree" "$build"
-    # A /tmp of the run'"'"'s own, as a build chroot has: no other user'"'"'s X sockets in it.
-    case "$build/" in /tmp/*) ;; *)
-        mount -t tmpfs -o mode=1777 tmpfs /tmp
-        mkdir -m 1777 /tmp/.X11-unix ;;
-    esac
+    # X sockets of the run'"'"'s own, as a build chroot has: no other user'"'"'s stale ones, which
+    # a server of nobody'"'"'s could neither remove nor bind over.
+    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
     # The home folder is root'"'"'s and closed to writing, as a build chroot'"'"'s is.
-    home=$(mktemp -d /tmp/home.XXXXXX)
-    chmod 0555 "$home"
+    home=$work/home
+    mkdir -m 0555 "$home"
     cd "$build"
     # A Python of the builder'"'"'s own (under /root, say) is out of nobody'"'"'s reach: the copy
     # takes the system'"'"'s, as a distribution'"'"'s build has it.

@@ -8,7 +8,7 @@
 
 int main(int argc, char **argv)
 {
-    TApplication::PrepareProcess();
+    TApplication::PrepareProcess(argc, argv);
     try {
         TApplication application(argc, argv, { DisplayWidth, DisplayHeight });
         Application->Initialize();

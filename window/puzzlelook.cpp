@@ -17,20 +17,14 @@ namespace {
 constexpr int FrameInnerLeft = 28;
 constexpr int FrameInnerRight = 992;
 
-std::string Plural(int n, const char *one, const char *few, const char *many)
-{
-    const int lastTwo = n % 100;
-    const int last = n % 10;
-    const char *word = (lastTwo >= 11 && lastTwo <= 14) ? many
-        : last == 1                                     ? one
-        : (last >= 2 && last <= 4)                      ? few
-                                                        : many;
-    return std::to_string(n) + " " + word;
-}
-
 std::string Pixels(int n)
 {
-    return Plural(n, "точка", "точки", "точек");
+    return Counted(n, "точка", "точки", "точек");
+}
+
+std::string Letters(int n)
+{
+    return Counted(n, "букву", "буквы", "букв");
 }
 
 const TControlDescription &Control(std::string_view name)
@@ -78,31 +72,76 @@ struct DescribedLabel {
     TLabel label;
 };
 
+// How many characters at the end of a text must go for the rest to fit: the fewest, found
+// by halving, as a text's width grows with every character.
+template<typename Fits> int Excess(const std::string &bytes, Fits fits)
+{
+    std::size_t low = 0; // fits
+    std::size_t high = bytes.size(); // does not fit
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        (fits(bytes.substr(0, middle)) ? low : high) = middle;
+    }
+    return int(bytes.size() - low);
+}
+
+// Whether row k, when it starts in the grid's first column and a grid of that many columns
+// is centred as the board centres it, stands inside the frame from its mark to its last cell.
+bool RowFits(int k, int columns)
+{
+    TCrosswordDefinition wide;
+    std::string letters(std::size_t(columns), '\xE0');
+    for (int slot = 1; slot <= k; ++slot)
+        wide.Words[slot] = { *cp1251::Text::FromBytes(letters), u8"вопрос", 0 };
+    TCrossword crossword { .Definition = &wide };
+    DeriveCounts(crossword);
+    const TBoardLayout layout = ComputeBoardLayout(crossword, DisplayWidth - 4);
+    const int left = layout.Rows[k].LabelLeft - MarkGap(k);
+    const int right = layout.GridLeft + CellPitch * (columns - 1) + CellWidth;
+    return left >= FrameInnerLeft && right <= FrameInnerRight;
+}
+
 } // namespace
 
-std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle)
+std::vector<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle)
 {
+    std::vector<TPuzzleFileError> errors;
     const TCrosswordDefinition definition = DefinitionOf(puzzle);
     const TControlDescription &titleBox = Control("Label2");
-    const int titleWidth = DescribedLabel(titleBox).singleLineWidth(puzzle.Title);
-    if (titleWidth > titleBox.Width)
-        return TPuzzleFileError { puzzle.TitleLine,
-                                  "заголовок не помещается в свою рамку: он шириной "
-                                      + Pixels(titleWidth) + ", а в рамку входит "
-                                      + Pixels(titleBox.Width) + "; сократите его" };
+    const DescribedLabel titleLabel(titleBox);
+    const int titleWidth = titleLabel.singleLineWidth(puzzle.Title);
+    if (puzzle.TitleLine != 0 && titleWidth > titleBox.Width) {
+        const int excess = Excess(puzzle.Title, [&](const std::string &text) {
+            return titleLabel.singleLineWidth(text) <= titleBox.Width;
+        });
+        errors.push_back({ puzzle.TitleLine,
+                           "заголовок не помещается в свою рамку: он на " + Letters(excess)
+                               + " длиннее, чем помещается (шириной " + Pixels(titleWidth)
+                               + ", а в рамку входит " + Pixels(titleBox.Width)
+                               + "); сократите его" });
+    }
 
     const TControlDescription &creditLine = Control("Label1");
+    const DescribedLabel creditLabel(creditLine);
     const int creditRoom = FrameInnerRight - creditLine.Left;
-    const int creditWidth = DescribedLabel(creditLine).singleLineWidth(puzzle.Credit);
-    if (creditWidth > creditRoom)
-        return TPuzzleFileError { puzzle.CreditLine,
-                                  "подпись не помещается под заголовком: она шириной "
-                                      + Pixels(creditWidth) + ", а до края рамки "
-                                      + Pixels(creditRoom) + "; сократите её" };
+    const int creditWidth = creditLabel.singleLineWidth(puzzle.Credit);
+    if (creditWidth > creditRoom) {
+        const int excess = Excess(puzzle.Credit, [&](const std::string &text) {
+            return creditLabel.singleLineWidth(text) <= creditRoom;
+        });
+        errors.push_back({ puzzle.CreditLine,
+                           "подпись не помещается под заголовком: она на " + Letters(excess)
+                               + " длиннее, чем помещается (шириной " + Pixels(creditWidth)
+                               + ", а до края рамки " + Pixels(creditRoom) + "); сократите её" });
+    }
+    if (puzzle.Rows.empty())
+        return errors;
 
     TCrossword crossword { .Definition = &definition };
     DeriveCounts(crossword);
     const TBoardLayout layout = ComputeBoardLayout(crossword, DisplayWidth - 4);
+    const TControlDescription &clueLine = Control("Lbl1");
+    const DescribedLabel clueLabel(clueLine);
     for (int k = 1; k <= crossword.WordCount; ++k) {
         const TPuzzleFileRow &row = puzzle.Rows[std::size_t(k - 1)];
         const TCellLayout &last
@@ -110,30 +149,36 @@ std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle)
         const int left = layout.Rows[k].LabelLeft - MarkGap(k);
         const int right = last.Left + CellWidth;
         if (left < FrameInnerLeft || right > FrameInnerRight) {
+            int fitting = layout.GridColumns;
+            while (fitting > 1 && !RowFits(k, fitting))
+                --fitting;
             const std::u16string answer = cp1251::Decode(row.Answer);
-            return TPuzzleFileError {
-                row.Line,
-                "ряд слова «" + QString::fromStdU16String(answer).toStdString()
-                    + "» выходит за рамку картинки " + (left < FrameInnerLeft ? "слева" : "справа")
-                    + ": поле вышло шириной "
-                    + Plural(layout.GridColumns, "клетка", "клетки", "клеток")
-                    + "; сократите самые длинные слова или отметьте в них буквы так, чтобы "
-                      "слова меньше выступали в стороны от ключевого столбца"
-            };
+            errors.push_back(
+                { row.Line,
+                  "ряд слова «" + QString::fromStdU16String(answer).toStdString()
+                      + "» выходит за рамку картинки "
+                      + (left < FrameInnerLeft ? "слева" : "справа") + ": поле вышло шириной "
+                      + Counted(layout.GridColumns, "клетка", "клетки", "клеток") + ", на "
+                      + Counted(layout.GridColumns - fitting, "клетку", "клетки", "клеток")
+                      + " шире, чем помещается; сократите самые длинные слова или отметьте в "
+                        "них буквы так, чтобы слова меньше выступали в стороны от ключевого "
+                        "столбца" });
+        }
+
+        const std::string number = std::to_string(k) + ". ";
+        const std::string &text = layout.Rows[k].ClueLine;
+        if (!clueLabel.fitsOneLine(text, clueLine.Width)) {
+            const int excess = Excess(row.Clue, [&](const std::string &clue) {
+                return clueLabel.fitsOneLine(number + clue, clueLine.Width);
+            });
+            errors.push_back(
+                { row.Line,
+                  "вопрос не помещается в свою строку под кроссвордом: он на " + Letters(excess)
+                      + " длиннее, чем помещается (с номером "
+                        "шириной "
+                      + Pixels(clueLabel.singleLineWidth(text)) + ", а в строку входит "
+                      + Pixels(clueLine.Width) + "); сократите его" });
         }
     }
-
-    const TControlDescription &clueLine = Control("Lbl1");
-    const DescribedLabel clueLabel(clueLine);
-    for (int k = 1; k <= crossword.WordCount; ++k) {
-        const std::string &text = layout.Rows[k].ClueLine;
-        if (!clueLabel.fitsOneLine(text, clueLine.Width))
-            return TPuzzleFileError { puzzle.Rows[std::size_t(k - 1)].Line,
-                                      "вопрос не помещается в свою строку под кроссвордом: "
-                                      "с номером он шириной "
-                                          + Pixels(clueLabel.singleLineWidth(text))
-                                          + ", а в строку входит " + Pixels(clueLine.Width)
-                                          + "; сократите его" };
-    }
-    return std::nullopt;
+    return errors;
 }

@@ -4,10 +4,11 @@
 #include "puzzle.h"
 #include "puzzlefile.h"
 
-#include <optional>
+#include <vector>
 
 // The title fits its box, the credit line stays inside the picture's frame, every row with
 // its number label and its mark stands inside the frame, and every clue line fits its one
-// line; measured in the window's own fonts and boxes, as the window draws them, for a puzzle
-// that the reading of its file found right. Needs a QGuiApplication.
-std::optional<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle);
+// line; measured in the window's own fonts and boxes, as the window draws them, for what the
+// reading of its file found right. Each size that is too large is said also in letters or
+// cells, so that the teacher knows how much to cut. Needs a QGuiApplication.
+std::vector<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle);

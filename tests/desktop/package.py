@@ -2,6 +2,7 @@
 distribution and a school would.
 
 Usage: package.py SOURCE_DIR WORK_DIR VERSION
+make's deps step is left out (make -o deps): the suite's build has what building needs.
 The built-in crossword is the package crossword; a teacher's crossword, built from a file of
 another name, a package of its own named after the file, whose files clash with none of the
 built-in's and whose version grows when the file changes. Each holds exactly what it should,
@@ -103,7 +104,8 @@ def make_package(source, tree, puzzle, package=None):
     for old in os.listdir(tree) if os.path.isdir(tree) else []:
         if old.endswith(".deb"):
             os.remove(os.path.join(tree, old))
-    command = ["make", "-C", source, "package", f"PACKAGE_DIR={tree}", f"PUZZLE={puzzle}"]
+    command = ["make", "-C", source, "-o", "deps", "package", f"PACKAGE_DIR={tree}",
+               f"PUZZLE={puzzle}"]
     if package:
         command.append(f"PACKAGE={package}")
     env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
@@ -164,8 +166,17 @@ def check_package(package, app_id, program, arch):
         fail(f"hardening-check fails {program} of {package.name}")
 
 
+# The exit code by which CTest counts a test as skipped (SKIP_RETURN_CODE).
+SKIP = 77
+
+
 def main():
     source, work, version = sys.argv[1:4]
+    # make test installs them (scripts/install-deps.sh); a distribution's build may lack them.
+    for tool, package in [("lintian", "lintian"), ("hardening-check", "devscripts")]:
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed (package {package})")
+            return SKIP
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     arch = run("dpkg", "--print-architecture").strip()
@@ -242,13 +253,17 @@ def main():
     named = make_package(source, tree, puzzle, package="crossword-mine")
     if (named.name, named.field("Section")) != ("crossword-mine", "education"):
         fail(f"PACKAGE=crossword-mine made {named.name}")
-    for refused in ["crossword", "Геометрия", "a"]:
-        command = ["make", "-C", source, "package", f"PACKAGE_DIR={tree}",
+    # A name is taken as written, never run: make's functions and the shell's stay text.
+    for refused in ["crossword", "Геометрия", "a", "$(shell touch pwned)", "x;touch pwned"]:
+        command = ["make", "-C", source, "-o", "deps", "package", f"PACKAGE_DIR={tree}",
                    f"PUZZLE={puzzle}", f"PACKAGE={refused}"]
         made = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True)
+                              text=True, cwd=work)
         if made.returncode == 0 or f"PACKAGE={refused}:" not in made.stdout:
             fail(f"PACKAGE={refused} was not refused with a message:\n{made.stdout[-2000:]}")
+        for folder in (source, work):
+            if os.path.exists(os.path.join(folder, "pwned")):
+                fail(f"PACKAGE={refused} ran a command")
 
     for failure in failures:
         print(failure)

@@ -15,7 +15,8 @@ import subprocess
 import sys
 
 from board_look import ANSWERS, HINT_BUTTON, TITLE, client_to_screen, start_and_check_window
-from xharness import Program, Unavailable, XServer, case, expect, main, spawn, wait_until
+from xharness import (Program, Unavailable, Weston, XServer, case, expect, main, spawn,
+                      wait_until)
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -67,9 +68,10 @@ class ScreenReaderBus:
                 raise Unavailable(f"{tool} is not installed (package dbus)")
         if not os.access(BUS_LAUNCHER, os.X_OK):
             raise Unavailable(f"{BUS_LAUNCHER} is not installed (package at-spi2-core)")
-        # A runtime folder of its own keeps the accessibility bus's socket apart from any other.
+        # A runtime folder of its own keeps the accessibility bus's socket apart from any other;
+        # under weston, the desktop's own.
         runtime = os.path.join(self.server.tmp, "runtime")
-        os.makedirs(runtime, mode=0o700)
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.environ["XDG_RUNTIME_DIR"] = runtime
         # The buses keep files in the home folder, which a package build's suite may not
         # write: they and the program get one of their own.
@@ -236,6 +238,33 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         # The accessible objects go with their windows: the run ends cleanly, with a client
         # still connected.
         program.end_with_escape(window)
+
+
+@case(how=["xvfb", "xwayland"])
+def a_screen_reader_reads_an_ampersand_of_the_puzzle_as_written(crossword_four_rows, how):
+    """The clue «4. Вытянутая фигура без углов & изломов.» of the tests' own crossword, on X11
+    and on Xwayland: the label layer takes no ampersand for a shortcut's mark."""
+    server = XServer("xvfb", 1024, 768) if how == "xvfb" else Weston()
+    with server, ScreenReaderBus(server) as bus, Program(crossword_four_rows, server) as program:
+        program.find_window("crossword-four-rows")
+        app = bus.application("crossword-four-rows")
+        clue = "4. Вытянутая фигура без углов & изломов."
+
+        def labels():
+            # On Xwayland the board stands in a frame of its own: the labels are searched for
+            # wherever they are in the application's tree.
+            found, todo = [], children(app)
+            while todo:
+                accessible = todo.pop()
+                if accessible is None:
+                    continue
+                if accessible.getRole() == bus.pyatspi.ROLE_LABEL:
+                    found.append(accessible.name)
+                todo += children(accessible)
+            return found
+
+        seen = wait_until(lambda names: clue in names, 5, read=labels)
+        expect("the clue with an ampersand among the texts read", clue in seen, True)
 
 
 if __name__ == "__main__":

@@ -5,16 +5,20 @@ import sys
 import time
 
 from board_look import ANSWERS, START, SWITCHED, TITLE, client_to_screen
-from xharness import Program, XServer, case, expect, main, wait_until
+from xharness import Program, XServer, case, expect, main, start_window_manager, wait_until
 
 HINT = "Подсказка"
 DONE = "Готово!"
 HINT_BUTTON = client_to_screen(681, 707)
 
 
-def destroy_window(server, window):
-    # XDestroyWindow from another client, as a tool that closes windows by force does it.
-    server.run(["xdotool", "windowclose", str(window)])
+# What another client does to take a window off the screen: XDestroyWindow, as a tool that
+# closes windows by force does it, or XUnmapWindow.
+TAKE_OFF = {"destroyed": "windowclose", "unmapped": "windowunmap"}
+
+
+def destroy_window(server, window, how="destroyed"):
+    server.run(["xdotool", TAKE_OFF[how], str(window)])
 
 
 def mapped_when(server, title, expected):
@@ -27,14 +31,14 @@ def ends_and_restores(program, server, what):
     expect(f"screen size after {what}", server.screen_size(), START)
 
 
-@case
-def a_destroyed_dialog_gives_the_window_back(crossword):
+@case(how=list(TAKE_OFF))
+def a_dialog_taken_off_the_screen_gives_the_window_back(crossword, how):
     with XServer("xorg") as server, Program(crossword, server) as program:
         window = program.find_window(TITLE)
         program.focus(window)
         server.click(*HINT_BUTTON)
         program.focus(program.find_window(HINT))
-        destroy_window(server, program.find_window(HINT))
+        destroy_window(server, program.find_window(HINT), how)
         # The main window takes input again: the hint button shows the dialog once more, in a
         # window of its own, and Enter closes it as before.
         program.focus(window)
@@ -59,6 +63,32 @@ def a_destroyed_main_window_ends_the_program(crossword, state):
             program.focus(program.find_window(HINT))
         destroy_window(server, window)
         ends_and_restores(program, server, "the main window was destroyed")
+
+
+def minimise_under_openbox(server, window):
+    start_window_manager(server)
+    # The window manager frames the window anew; the request to minimise goes to it.
+    mapped_when(server, TITLE, [window])
+    server.run(["xdotool", "windowminimize", "--sync", str(window)])
+
+
+@case(how=["unmapped", "minimised_under_openbox"])
+def a_main_window_taken_off_the_screen_comes_back(crossword, how):
+    """Nothing of the board may be left out of the pupil's reach: a main window that another
+    client unmaps, or that the window manager minimises, shows again in front and takes the
+    keys."""
+    with XServer("xorg") as server, Program(crossword, server) as program:
+        window = program.find_window(TITLE)
+        program.focus(window)
+        if how == "unmapped":
+            destroy_window(server, window, how)
+        else:
+            minimise_under_openbox(server, window)
+        expect("the main window mapped again", mapped_when(server, TITLE, [window]), [window])
+        program.focus(window)
+        expect("screen size while the program runs", server.screen_size(), SWITCHED)
+        server.key("Escape")
+        ends_and_restores(program, server, "Esc")
 
 
 @case

@@ -1,13 +1,17 @@
 """program_life.py: the program's life on real X servers, start to exit, and its display switch."""
 
+import contextlib
 import os
 import re
+import socket
+import subprocess
 import signal
 import sys
 import time
 
 from board_look import BLACK, START, SWITCHED, TITLE, WHITE, start_and_check_window
-from xharness import XORG_DUMMY_CONFIG, Program, XServer, case, expect, main, wait_until
+from xharness import (XORG_DUMMY_CONFIG, Program, Unavailable, XServer, case, expect, main, spawn,
+                      wait_until)
 
 # The root window's record of the configuration that the first switching copy found.
 RECORD = "_CROSSWORD_SAVED_DISPLAY"
@@ -77,18 +81,29 @@ def sigpipe_ends_nothing(crossword):
             end_and_check_restore(program, server, "SIGTERM")
 
 
+def _executable(pid):
+    try:
+        return os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return None
+
+
 def _watchers(pid):
+    """The running watchers of the program pid: its children that run its own executable (a
+    child that has ended and waits to be reaped has none)."""
     try:
         with open(f"/proc/{pid}/task/{pid}/children") as f:
-            children = f.read().split()
+            children = [int(child) for child in f.read().split()]
     except FileNotFoundError:
         return []
-    return [int(child) for child in children if _command_name(child) == "crossword-watch"]
+    program = _executable(pid)
+    return [child for child in children if program and _executable(child) == program]
 
 
 def watcher_of(program):
-    """The process id of the watcher that the program forked at its start."""
-    watchers = _watchers(program.process.pid)
+    """The process id of the watcher that the program started."""
+    watchers = wait_until(lambda found: len(found) == 1, 5,
+                          read=lambda: _watchers(program.process.pid))
     expect("watcher processes of the program", len(watchers), 1)
     return watchers[0]
 
@@ -151,12 +166,12 @@ def unhandled_end(program, server, window, end):
     expect(f"exit status after {end}", program.wait_exit(), UNHANDLED_ENDS[end])
 
 
-def crashable(crossword, server):
+def crashable(crossword, server, own_group=False):
     """The program started so that a crash leaves no core file behind, and a SIGSEGV takes its
     default action also when the program is built with AddressSanitizer."""
     asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "handle_segv=0"]))
     return Program("prlimit", server, env={"ASAN_OPTIONS": asan},
-                   args=["--core=0", crossword])
+                   args=["--core=0", crossword], own_group=own_group)
 
 
 @case(end=list(UNHANDLED_ENDS))
@@ -213,24 +228,39 @@ def the_configuration_comes_back_exactly(crossword, configuration):
                                   read=lambda: display_configuration(server)), before)
 
 
-@case(closing_first=["the_first_copy", "the_second_copy"])
-def two_copies_return_to_what_the_first_found(crossword, closing_first):
-    """A second copy started while the first has switched returns to the configuration that
-    the first one found, whichever copy ends first."""
-    with XServer("xorg") as server:
-        with Program(crossword, server) as first:
-            start_and_check_window(first, server, SWITCHED)
-            with Program(crossword, server) as second:
-                expect("windows of the two copies",
-                       len(wait_until(lambda ids: len(ids) == 2, 10,
-                                      read=lambda: server.visible_windows(TITLE))), 2)
-                expect("screen size with both copies running", server.screen_size(), SWITCHED)
-                order = [first, second] if closing_first == "the_first_copy" else [second, first]
-                for copy, which in zip(order, ("first", "last")):
-                    copy.send_signal(signal.SIGTERM)
-                    expect(f"exit code of the copy that ends {which}", copy.wait_exit(), 0)
-                    expect(f"screen size after the {which} end", server.screen_size(), START)
-        expect("the root window's record after both ends", record_on_root(server), None)
+# The order in which the copies end, each copy named by its place in the order of the starts.
+END_ORDERS = {"two_the_first_first": [0, 1], "two_the_second_first": [1, 0],
+              "three_the_middle_first": [1, 0, 2], "three_the_last_first": [2, 1, 0]}
+
+
+@case(order=list(END_ORDERS))
+def copies_keep_the_display_switched_until_the_last_ends(crossword, order):
+    """Copies started while the first has switched keep the display switched as long as any
+    of them runs; the last to end returns to the configuration that the first one found."""
+    ends = END_ORDERS[order]
+    with XServer("xorg") as server, contextlib.ExitStack() as stack:
+        copies = []
+        for n in range(len(ends)):
+            copies.append(stack.enter_context(Program(crossword, server)))
+            expect(f"windows of the {n + 1} copies", len(wait_windows(server, n + 1)), n + 1)
+            expect(f"screen size with {n + 1} copies running", server.screen_size(), SWITCHED)
+        for place, copy in enumerate(copies[k] for k in ends):
+            last = place == len(ends) - 1
+            copy.send_signal(signal.SIGTERM)
+            expect(f"exit code of the copy that ends {place + 1}.", copy.wait_exit(), 0)
+            expected = START if last else SWITCHED
+            expect(f"screen size after {place + 1} of {len(ends)} copies ended",
+                   wait_until(lambda size: size == expected, 3, read=server.screen_size),
+                   expected)
+            if not last:
+                expect("the root window's record while a copy runs",
+                       record_on_root(server) is not None, True)
+        expect("the root window's record after every end", record_on_root(server), None)
+
+
+def wait_windows(server, count):
+    return wait_until(lambda ids: len(ids) == count, 10,
+                      read=lambda: server.visible_windows(TITLE))
 
 
 @case
@@ -251,6 +281,342 @@ def a_record_left_by_a_copy_that_is_gone_is_ignored(crossword):
             program.end_with_escape(window)
         expect("screen size after the later copy's end", server.screen_size(), (800, 600))
         expect("the root window's record after the later copy's end", record_on_root(server), None)
+
+
+# Kills that leave no handler of the program to run: every process that `pkill -9 crossword`
+# would end, the program's whole process group as a terminal's job control ends it, and the
+# program and its watcher both.
+KILLS = ["by_name", "process_group", "program_and_watcher"]
+
+
+def processes_named(pattern):
+    """What pkill would match with pattern: pgrep matches the names in the same way."""
+    result = subprocess.run(["pgrep", pattern], capture_output=True, text=True, timeout=10)
+    return {int(pid) for pid in result.stdout.split()}
+
+
+@case(kill=KILLS)
+def the_display_comes_back_however_the_program_is_killed(crossword, kill):
+    with XServer("xorg") as server:
+        with crashable(crossword, server, own_group=True) as program:
+            start_and_check_window(program, server, SWITCHED)
+            pid = program.process.pid
+            watcher = watcher_of(program)
+            if kill == "by_name":
+                # Only this case's own processes: other programs of the name may run here.
+                matched = processes_named("crossword") & {pid, watcher}
+                expect("the program is among the processes of its name", pid in matched, True)
+                for match in matched:
+                    os.kill(match, signal.SIGKILL)
+            elif kill == "process_group":
+                os.killpg(pid, signal.SIGKILL)
+            else:
+                os.kill(watcher, signal.SIGKILL)
+                os.kill(pid, signal.SIGKILL)
+            expect(f"exit status after the kill {kill}", program.wait_exit(), -signal.SIGKILL)
+        if kill == "program_and_watcher":
+            # Nothing is left to put the display back; the next copy finds it as the killed
+            # copy left it and returns to what that copy found.
+            expect("screen size after both were killed", server.screen_size(), SWITCHED)
+            with Program(crossword, server) as later:
+                window = start_and_check_window(later, server, SWITCHED)
+                later.end_with_escape(window)
+        expect(f"screen size after the kill {kill}",
+               wait_until(lambda size: size == START, 5, read=server.screen_size), START)
+        expect(f"the root window's record after the kill {kill}", record_on_root(server), None)
+
+
+@case
+def a_program_whose_watcher_is_killed_starts_another(crossword):
+    with XServer("xorg") as server:
+        with crashable(crossword, server) as program:
+            start_and_check_window(program, server, SWITCHED)
+            first = watcher_of(program)
+            os.kill(first, signal.SIGKILL)
+            others = wait_until(lambda found: found and first not in found, 5,
+                                read=lambda: _watchers(program.process.pid))
+            expect("watchers of the program once the first was killed", len(others), 1)
+            program.send_signal(signal.SIGKILL)
+            expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
+            expect("screen size after SIGKILL",
+                   wait_until(lambda size: size == START, 5, read=server.screen_size), START)
+            expect_watcher_gone(others[0])
+            expect("the root window's record after SIGKILL", record_on_root(server), None)
+
+
+# A mode of 1280 x 1024 that a user added, beside the one that the server's configuration has.
+ADDED_MODE = ["1280x1024_added", "109.00", "1280", "1328", "1440", "1688", "1024", "1025", "1028",
+              "1066", "+hsync", "+vsync"]
+
+
+@case(end=["Esc", "SIGKILL"])
+def a_saved_mode_deleted_meanwhile_gives_way_to_another_of_its_size(crossword, end):
+    """The added mode that the display had is taken off the output while the program runs: the
+    display comes back to the other mode of that size, whoever puts it back."""
+    with XServer("xorg") as server:
+        server.run(["xrandr", "--newmode", *ADDED_MODE])
+        server.run(["xrandr", "--addmode", "DUMMY0", ADDED_MODE[0]])
+        server.run(["xrandr", "--output", "DUMMY0", "--mode", ADDED_MODE[0]])
+        with crashable(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            server.run(["xrandr", "--delmode", "DUMMY0", ADDED_MODE[0]])
+            if end == "Esc":
+                program.end_with_escape(window)
+            else:
+                unhandled_end(program, server, window, end)
+            expect(f"screen size after {end}",
+                   wait_until(lambda size: size == START, 5, read=server.screen_size), START)
+            expect(f"the mode after {end}", display_configuration(server)["mode"],
+                   ("1280x1024", "60.02"))
+            expect(f"the root window's record after {end}", record_on_root(server), None)
+
+
+def session_env(server):
+    """A session's own runtime folder, so that Qt has nothing of its own to say."""
+    runtime = os.path.join(server.tmp, "runtime")
+    os.makedirs(runtime, 0o700, exist_ok=True)
+    return {"XDG_RUNTIME_DIR": runtime}
+
+
+def killed_with_its_watcher(crossword, server):
+    """A copy and its watcher killed together, which leaves the copy's record behind."""
+    with crashable(crossword, server) as program:
+        start_and_check_window(program, server, SWITCHED)
+        os.kill(watcher_of(program), signal.SIGKILL)
+        program.send_signal(signal.SIGKILL)
+        expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
+    if record_on_root(server) is None:
+        raise AssertionError("the killed copy left no record behind to test with")
+
+
+@case
+def a_window_id_handed_out_again_keeps_no_record_alive(crossword, holdwindows):
+    """X hands the killed copy's client slot, and with it its window ids, to the next client:
+    one that takes them makes nothing of the killed copy's live again."""
+    with XServer("xorg") as server:
+        killed_with_its_watcher(crossword, server)
+        server.run(["xrandr", "-s", "800x600"])
+        holder = spawn([holdwindows, "4096"], env=server.env(), stdin=subprocess.PIPE,
+                       stdout=subprocess.PIPE, text=True)
+        expect("the window holder's first line", holder.stdout.readline(), "ready\n")
+        with Program(crossword, server) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            program.end_with_escape(window)
+        expect("screen size after the later copy's end", server.screen_size(), (800, 600))
+        expect("the root window's record after the later copy's end", record_on_root(server), None)
+
+
+# The record's layout: a version, the size the copy switched to, the CRTC's configuration (CRTC,
+# mode, position, rotation, outputs, panning), the screen's size in pixels and millimetres, and
+# the size the copy found.
+RECORD_FIELDS = {"version": 0, "crtc": 3, "mode": 4, "rotation": 7, "output_count": 8,
+                 "first_output": 9, "screen_width": 29}
+
+# Records that another client wrote, each a killed copy's record with one value changed into
+# one that the server cannot take.
+FOREIGN_RECORDS = {"crtc_missing": ("crtc", 0x7777), "mode_missing": ("mode", 0x7777),
+                   "output_missing": ("first_output", 0x7777), "no_outputs": ("output_count", 0),
+                   "rotation_out_of_range": ("rotation", 0x4000),
+                   "screen_out_of_range": ("screen_width", 0x7FFFFFFF),
+                   "another_version": ("version", 1)}
+
+
+def record_values(server):
+    return [int(value, 0) for value in record_on_root(server).split(",")]
+
+
+def write_record(server, values):
+    server.run(["xprop", "-root", "-f", RECORD, "32" + "c" * len(values), "-set", RECORD,
+                ",".join(str(v) for v in values)])
+
+
+@case(record=list(FOREIGN_RECORDS))
+def a_record_that_does_not_fit_the_server_is_ignored_with_one_line(crossword, record):
+    """A record that no copy of this server could have written is not restored to: the copy
+    says so in one line and returns to what it found itself."""
+    field, value = FOREIGN_RECORDS[record]
+    with XServer("xorg") as server:
+        killed_with_its_watcher(crossword, server)
+        values = record_values(server)
+        values[RECORD_FIELDS[field]] = value
+        write_record(server, values)
+        expect("the record as written", record_values(server), values)
+        before = display_configuration(server)
+        with Program(crossword, server, env=session_env(server)) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            program.end_with_escape(window)
+        expect(f"display configuration after the end", display_configuration(server), before)
+        expect("the root window's record after the end", record_on_root(server), None)
+        with open(program.output) as f:
+            said = f.read().splitlines()
+        expect(f"lines the program said {said}", len(said), 1)
+        expect(f'the line says the record is ignored: "{said[0]}"',
+               "ignored" in said[0] and "record" in said[0], True)
+
+
+def silent_socket(folder, name="silent"):
+    """A socket that takes connections and never answers, as a stopped bus does."""
+    path = os.path.join(folder, name)
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.listen(16)
+    return listener, path
+
+
+def stopped_bus(folder):
+    """A session bus daemon that has stopped: it is there, and answers nothing."""
+    path = os.path.join(folder, "stopped-bus")
+    daemon = spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    f"--address=unix:path={path}", "--print-address=1"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+    expect("the bus daemon's address", daemon.stdout.readline().startswith("unix:path="), True)
+    daemon.send_signal(signal.SIGSTOP)
+    return daemon, path
+
+
+SILENT_BUSES = ["stopped_session_bus", "silent_session_bus", "silent_runtime_bus",
+                "silent_accessibility_bus"]
+
+
+@contextlib.contextmanager
+def silent_bus(server, bus):
+    """The environment of a session whose bus of the named kind never answers."""
+    env = dict(session_env(server), DBUS_SESSION_BUS_ADDRESS=None, AT_SPI_BUS_ADDRESS=None)
+    runtime = env["XDG_RUNTIME_DIR"]
+    listener = daemon = None
+    try:
+        if bus == "stopped_session_bus":
+            daemon, path = stopped_bus(server.tmp)
+            env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+        elif bus == "silent_session_bus":
+            listener, path = silent_socket(server.tmp)
+            env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+        elif bus == "silent_runtime_bus":
+            listener, _ = silent_socket(runtime, "bus")
+        else:
+            listener, path = silent_socket(server.tmp)
+            env["AT_SPI_BUS_ADDRESS"] = f"unix:path={path}"
+        yield env
+    finally:
+        if listener:
+            listener.close()
+        if daemon:
+            daemon.send_signal(signal.SIGCONT)
+
+
+@case(bus=SILENT_BUSES)
+def a_bus_that_never_answers_holds_the_start_about_a_second(crossword, bus):
+    with XServer("xorg") as server, silent_bus(server, bus) as env:
+        with Program(crossword, server, env=env) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            print(f"window mapped {program.mapped * 1000:.0f} ms after start")
+            program.end_with_escape(window)
+        expect("screen size after Esc", server.screen_size(), START)
+        with open(program.output) as f:
+            said = f.read().splitlines()
+        expect(f"lines the program said {said}", len(said), 1)
+        expect(f'the line says the screen reader is left out: "{said[0]}"',
+               "screen reader" in said[0], True)
+
+
+@case(name=["SIGTERM", "SIGINT"])
+def a_signal_ends_a_start_that_a_silent_bus_holds(crossword, name):
+    with XServer("xorg") as server, silent_bus(server, "silent_session_bus") as env:
+        with started_with_default_signals(crossword, server, name, env=env) as program:
+            wait_until(lambda: _watchers(program.process.pid), 5, interval=0.001)
+            program.send_signal(getattr(signal, name))
+            end_and_check_restore(program, server, f"{name} during the start")
+        expect("the root window's record after the end", record_on_root(server), None)
+
+
+def _sockets(pid):
+    """How many sockets the process pid holds open: a server's listening ones and one for
+    each client."""
+    folder = f"/proc/{pid}/fd"
+    count = 0
+    for fd in os.listdir(folder):
+        try:
+            count += os.readlink(os.path.join(folder, fd)).startswith("socket:")
+        except OSError:
+            pass
+    return count
+
+
+@case
+def the_start_keeps_a_server_that_ends_with_its_last_client(crossword):
+    """An X server that ends with its last client ends when the program's first look at it
+    closes its connection, unless Qt's connection is made first."""
+    with XServer("xvfb", *START, ends_with_last_client=True) as server:
+        listening = _sockets(server.process.pid)
+        with Program(crossword, server) as program:
+            # No other client may come first: its end would end the server.
+            expect("the program's connection to the server",
+                   wait_until(lambda: _sockets(server.process.pid) > listening, 10,
+                              interval=0.001), True)
+            start_and_check_window(program, server, START)
+            program.send_signal(signal.SIGTERM)
+            expect("exit code after SIGTERM", program.wait_exit(), 0)
+
+
+@case
+def without_a_usable_font_one_line_and_exit_1(crossword):
+    with XServer("xorg") as server:
+        config = os.path.join(server.tmp, "fonts.conf")
+        with open(config, "w") as f:
+            f.write('<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
+        env = dict(session_env(server), FONTCONFIG_FILE=config)
+        with Program(crossword, server, env=env) as program:
+            expect("exit code without a font", program.wait_exit(), 1)
+        with open(program.output) as f:
+            said = f.read().splitlines()
+        expect(f"lines the program said {said}", len(said), 1)
+        expect(f'the line says that no font is there: "{said[0]}"', "font" in said[0], True)
+        expect("screen size after the refusal", server.screen_size(), START)
+        expect("the root window's record after the refusal", record_on_root(server), None)
+
+
+# What the program sets for Qt alone, which nothing that it starts may inherit.
+PROGRAMS_OWN_SETTINGS = ["QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR", "QT_FONT_DPI",
+                         "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"]
+
+
+def environment_of(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            entries = f.read().split(b"\0")
+    except OSError:
+        return None
+    return dict(entry.decode(errors="replace").partition("=")[::2] for entry in entries if entry)
+
+
+@case
+def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
+    """Without a session bus, the screen reader's bridge has libdbus launch one for the
+    display; that daemon outlives the program and starts every later service."""
+    if subprocess.run(["sh", "-c", "command -v dbus-launch"], capture_output=True).returncode:
+        raise Unavailable("dbus-launch is not installed")
+    with XServer("xvfb", *START) as server:
+        env = dict(session_env(server), DBUS_SESSION_BUS_ADDRESS=None, QT_QPA_PLATFORM=None)
+        daemons = []
+        try:
+            with Program(crossword, server, env=env) as program:
+                start_and_check_window(program, server, START)
+
+                def launched():
+                    daemons[:] = [pid for pid in processes_named("^dbus-daemon$")
+                                  if (environment_of(pid) or {}).get("DISPLAY") == server.display]
+                    return daemons
+
+                expect("bus daemons launched for the display", len(wait_until(launched, 5)), 1)
+                program.send_signal(signal.SIGTERM)
+                expect("exit code after SIGTERM", program.wait_exit(), 0)
+            inherited = environment_of(daemons[0])
+            expect("the program's settings in the bus daemon's environment",
+                   {name: inherited[name] for name in PROGRAMS_OWN_SETTINGS if name in inherited},
+                   {})
+        finally:
+            for pid in daemons:
+                os.kill(pid, signal.SIGTERM)
 
 
 @case(server_kind=["xvfb", "xorg"])

@@ -337,16 +337,33 @@ def a_small_output_keeps_the_screen_size_and_says_why(crossword):
                "800 x 600 is smaller than 1024 x 768" in said[0], True)
 
 
-@case(server=["wayland_only", "none"])
+# The platforms that a Wayland session may name for Qt, by the names of the cases.
+QT_PLATFORMS = {"wayland": "wayland", "wayland_then_xcb": "wayland;xcb",
+                "wayland-egl": "wayland-egl", "xcb_then_wayland": "xcb;wayland"}
+
+
+@case(platform=list(QT_PLATFORMS))
+def runs_on_xwayland_whatever_platform_the_session_names(crossword, platform):
+    with Weston(*OUTPUT) as server, \
+            Program(crossword, server, env={"QT_QPA_PLATFORM": QT_PLATFORMS[platform]}) as program:
+        start(program, server)
+        server.key("Escape")
+        expect("exit code after Esc", program.wait_exit(), 0)
+        expect_output_unchanged(server)
+
+
+@case(server=["wayland_only", "wayland_only_named_for_qt", "none"])
 def without_an_x_server_one_line_and_exit_1(crossword, server):
     env = {name: value for name, value in os.environ.items()
            if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    compositor = Weston(xwayland=False) if server == "wayland_only" else None
+    compositor = Weston(xwayland=False) if server.startswith("wayland_only") else None
     try:
         if compositor:
             compositor.start()
             env = compositor.env()
             expect("DISPLAY in the program's environment", env.get("DISPLAY"), None)
+            if server == "wayland_only_named_for_qt":
+                env["QT_QPA_PLATFORM"] = "wayland"
         process = spawn([crossword], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                         stderr=subprocess.STDOUT, text=True)
         try:

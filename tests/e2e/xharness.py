@@ -321,9 +321,13 @@ def _tail(path, lines=15):
 class XServer:
     """An X server of its own on a free display: Xorg with the dummy driver, or Xvfb."""
 
-    def __init__(self, kind, width=1280, height=1024, depth=24, config=XORG_DUMMY_CONFIG):
-        """depth: bits per pixel; config: Xorg's configuration (xorg only)."""
+    def __init__(self, kind, width=1280, height=1024, depth=24, config=XORG_DUMMY_CONFIG,
+                 ends_with_last_client=False):
+        """depth: bits per pixel; config: Xorg's configuration (xorg only);
+        ends_with_last_client: the server ends as soon as its last client has gone, the first
+        included, so nothing but the program under test may connect before it."""
         self.kind = kind
+        self.ends_with_last_client = ends_with_last_client
         self.width, self.height = width, height
         self.depth = depth
         self.config = config
@@ -345,15 +349,16 @@ class XServer:
         return False
 
     def _argv(self):
+        # A server reset ends the server at once; the first client's end resets it.
+        keep = ["-terminate"] if self.ends_with_last_client else ["-noreset"]
         if self.kind == "xorg":
             config = os.path.join(self.tmp, "xorg.conf")
             with open(config, "w") as f:
                 f.write(self.config.replace("Depth 24", f"Depth {self.depth}"))
-            return ["Xorg", "-config", config, "-noreset", "-nolisten", "tcp",
-                    "-logfile", self.log]
+            return ["Xorg", "-config", config, *keep, "-nolisten", "tcp", "-logfile", self.log]
         if self.kind == "xvfb":
             return ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x{self.depth}",
-                    "-nolisten", "tcp", "-noreset"]
+                    "-nolisten", "tcp", *keep]
         raise ValueError(self.kind)
 
     def start(self, timeout=15.0):
@@ -388,7 +393,8 @@ class XServer:
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
-        self.wait_answering()
+        if not self.ends_with_last_client:
+            self.wait_answering()
 
     def wait_answering(self, timeout=10.0):
         if not wait_until(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, timeout):
@@ -567,6 +573,25 @@ class Weston(XServer):
         return Picture.load(path)
 
 
+def start_window_manager(server):
+    """openbox on the server, once it manages the screen."""
+    if shutil.which("openbox") is None:
+        raise Unavailable("openbox is not installed")
+    manager = spawn(["openbox"], env=server.env(), stdin=subprocess.DEVNULL,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # The manager owns the screen once it has set its check window on the root.
+    def managing():
+        root = server.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
+        if manager.poll() is not None:
+            raise Unavailable("openbox ended before it managed the screen")
+        return "window id" in root
+
+    if wait_until(managing, 10):
+        return manager
+    raise Unavailable("openbox did not manage the screen within 10 s")
+
+
 class Picture:
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, rgb
@@ -608,16 +633,21 @@ class Picture:
 class Program:
     """The program under test, started on a server, stopped by its own PID."""
 
-    def __init__(self, path, server, env=None, args=()):
+    def __init__(self, path, server, env=None, args=(), own_group=False):
         """env: variables set in the program's environment besides the server's own; args:
-        its command line after its name."""
+        its command line after its name (a variable given as None is left out of the
+        environment); own_group: the program leads a process group of its own, as a shell's
+        job does."""
         self.server = server
         self.mapped = None
         self.output = os.path.join(server.tmp, "program.out")
         with open(self.output, "w") as out:
             self.started = time.monotonic()
-            self.process = spawn([path, *args], env=server.env(**(env or {})),
-                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+            environment = {name: value for name, value in server.env(**(env or {})).items()
+                           if value is not None}
+            self.process = spawn([path, *args], env=environment,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                  process_group=0 if own_group else None)
 
     def __enter__(self):
         return self

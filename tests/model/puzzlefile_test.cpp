@@ -23,7 +23,7 @@ constexpr std::string_view Plain = "Заголовок: Проба \"  пера\
 TEST(PuzzleFile, KeyColumnIsTheLargestMarkAndEveryShiftMakesUpTheRest)
 {
     const TPuzzleFileReading reading = ReadPuzzleFile(Plain);
-    ASSERT_FALSE(reading.Error) << reading.Error->Message;
+    ASSERT_TRUE(reading.isRight()) << FormatPuzzleFileErrors("file", reading.Errors);
     const TPuzzleFile &p = reading.Puzzle;
 
     EXPECT_EQ(p.Title, bytes(u"Проба \"  пера\""));
@@ -63,7 +63,7 @@ TEST(PuzzleFile, LineEndsCommentsAndBlanksLeaveTheCrosswordAsItIs)
                               "пе(р)иметр: Сумма сторон.";
     const TPuzzleFileReading plain = ReadPuzzleFile(Plain);
     const TPuzzleFileReading reading = ReadPuzzleFile(other);
-    ASSERT_FALSE(reading.Error) << reading.Error->Message;
+    ASSERT_TRUE(reading.isRight()) << FormatPuzzleFileErrors("file", reading.Errors);
     EXPECT_EQ(reading.Puzzle.Title, plain.Puzzle.Title);
     EXPECT_EQ(reading.Puzzle.Credit, plain.Puzzle.Credit);
     EXPECT_EQ(reading.Puzzle.KeyColumn, plain.Puzzle.KeyColumn);
@@ -75,8 +75,8 @@ TEST(PuzzleFile, LineEndsCommentsAndBlanksLeaveTheCrosswordAsItIs)
     EXPECT_EQ(reading.Puzzle.Rows[2].Line, 9);
 
     const TPuzzleFileReading broken = ReadPuzzleFile(other + "\r\nкуб: Без отметки.\r\n");
-    ASSERT_TRUE(broken.Error);
-    EXPECT_EQ(broken.Error->Line, 10);
+    ASSERT_EQ(broken.Errors.size(), 1u);
+    EXPECT_EQ(broken.Errors[0].Line, 10);
 }
 
 // Ten rows of fifteen letters fill the table of cells exactly; one letter more is refused.
@@ -86,13 +86,60 @@ TEST(PuzzleFile, OneHundredFiftyCellsAreTheMost)
     std::string rows;
     for (int k = 1; k <= 9; ++k)
         rows += "(а)бвгдежзийклмно: Ряд.\n";
-    EXPECT_FALSE(ReadPuzzleFile(title + rows + "(а)бвгдежзийклмно: Ряд.\n").Error);
+    EXPECT_TRUE(ReadPuzzleFile(title + rows + "(а)бвгдежзийклмно: Ряд.\n").isRight());
 
     const TPuzzleFileReading reading = ReadPuzzleFile(title + rows + "(а)бвгдежзийклмноп: Ряд.\n");
-    ASSERT_TRUE(reading.Error);
-    EXPECT_EQ(reading.Error->Line, 11);
-    EXPECT_NE(reading.Error->Message.find("больше 150 букв (с этим словом 151)"), std::string::npos)
-        << reading.Error->Message;
+    ASSERT_EQ(reading.Errors.size(), 1u);
+    EXPECT_EQ(reading.Errors[0].Line, 11);
+    EXPECT_NE(reading.Errors[0].Message.find("больше 150 букв (с этим словом 151)"),
+              std::string::npos)
+        << reading.Errors[0].Message;
+}
+
+// Some keyboards and copied texts give й as и and the combining breve, ё as е and the
+// diaeresis: each is the one letter, in answers and in texts alike.
+TEST(PuzzleFile, ALetterWrittenAsABaseAndACombiningMarkIsTheComposedLetter)
+{
+    const TPuzzleFileReading reading = ReadPuzzleFile("Заголовок: Е\u0308лки и ча\u0438\u0306\n"
+                                                      "ча(и\u0306): Напиток.\n"
+                                                      "(м)аи\u0306ка: Без рукавов.\n");
+    ASSERT_TRUE(reading.isRight()) << FormatPuzzleFileErrors("file", reading.Errors);
+    EXPECT_EQ(reading.Puzzle.Title, bytes(u"Ёлки и чай"));
+    ASSERT_EQ(reading.Puzzle.Rows.size(), 2u);
+    EXPECT_EQ(reading.Puzzle.Rows[0].Answer, bytes(u"чай"));
+    EXPECT_EQ(reading.Puzzle.Rows[0].KeyPosition, 3);
+    EXPECT_EQ(reading.Puzzle.Rows[1].Answer, bytes(u"майка"));
+}
+
+// What make check prints for a file that passes: the rows shifted so that the marked letters
+// stand in one column, each row's number and full stop just before its first cell.
+TEST(PuzzleFile, ThePictureShowsTheKeyWordAndTheRowsAsThePupilsSeeThem)
+{
+    const TPuzzleFileReading reading = ReadPuzzleFile(Plain);
+    ASSERT_TRUE(reading.isRight());
+    EXPECT_EQ(PuzzlePicture("dir/file.txt", reading.Puzzle),
+              "dir/file.txt: кроссворд «Проба \"  пера\"»\n"
+              "ключевое слово: окр\n"
+              "слов: 3\n"
+              "\n"
+              "    1.  т [о] н  н  а\n"
+              "       2. [к] у  б\n"
+              " 3.  п  е [р] и  м  е  т  р\n");
+}
+
+// Every message on a line of its own, in the file's order, those about the whole file last;
+// a control character in the file's name cannot break a line.
+TEST(PuzzleFile, MessagesStandInTheFileOrderOneALine)
+{
+    const TPuzzleFileReading reading = ReadPuzzleFile("Подпись: Нет заголовка\n"
+                                                      "куб: Без отметки.\n"
+                                                      "т(о)нна Без двоеточия.\n");
+    EXPECT_EQ(
+        FormatPuzzleFileErrors("a\nb.txt", { reading.Errors.rbegin(), reading.Errors.rend() }),
+        "a?b.txt:2: в ответе «куб» не отмечена буква ключевого слова: отметьте скобками "
+        "ту, что стоит в нём, — (к)уб, к(у)б или ку(б)\n"
+        "a?b.txt:3: между ответом и вопросом нужно двоеточие, например «т(о)нна: Без …»\n"
+        "a?b.txt: нет заголовка: добавьте строку «Заголовок: …» с названием кроссворда\n");
 }
 
 } // namespace

@@ -29,9 +29,9 @@ int main(int argc, char **argv)
     std::ostringstream contents;
     contents << in.rdbuf();
     const TPuzzleFileReading reading = ReadPuzzleFile(contents.str());
-    if (!in || reading.Error) {
-        std::cerr << argv[1] << ": " << (reading.Error ? reading.Error->Message : "unreadable")
-                  << '\n';
+    if (!in || !reading.isRight()) {
+        std::cerr << (in ? FormatPuzzleFileErrors(argv[1], reading.Errors)
+                         : std::string(argv[1]) + ": unreadable\n");
         return 1;
     }
     const TCrosswordDefinition definition = DefinitionOf(reading.Puzzle);

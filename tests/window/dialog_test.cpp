@@ -187,8 +187,43 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingTheCompletionDialog,
                          testing::Values(CloseCase { "Enter", CloseBy::EnterPress, 2 },
                                          CloseCase { "OkClick", CloseBy::OkClick, 1 },
                                          CloseCase { "Blank", CloseBy::Blank, 1 },
-                                         CloseCase { "CloseBox", CloseBy::CloseBox, 1 }),
+                                         CloseCase { "CloseBox", CloseBy::CloseBox, 1 },
+                                         CloseCase { "UnmappedByAnotherClient",
+                                                     CloseBy::UnmappedByAnotherClient, 1 },
+                                         CloseCase { "DestroyedByAnotherClient",
+                                                     CloseBy::DestroyedByAnotherClient, 1 }),
                          ByCaseName);
+
+struct TakenOffCase : NamedCase {
+    TakenOff how;
+    bool endsTheRun;
+};
+
+class TheMainWindowTakenOffTheScreen : public MainWindowTest,
+                                       public testing::WithParamInterface<TakenOffCase> { };
+
+// Unmapped by another client, the main window shows again and takes the keys; destroyed, it
+// ends the run, so that the display comes back.
+TEST_P(TheMainWindowTakenOffTheScreen, ShowsAgainOrEndsTheRun)
+{
+    const TakenOffCase &c = GetParam();
+    typeChar(u'т');
+    const bool ended = endsTheProgram([&c] { takeOffScreen(Form1, c.how); });
+    EXPECT_EQ(ended, c.endsTheRun);
+    if (c.endsTheRun)
+        return;
+    EXPECT_TRUE(Form1->isVisible());
+    ASSERT_TRUE(waitForMainWindowFocus()) << "the main window did not take the keys again";
+    typeChar(u'о');
+    EXPECT_EQ(cell(1)->text(), QStringLiteral("т"));
+    EXPECT_EQ(cell(2)->text(), QStringLiteral("о"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TheMainWindowTakenOffTheScreen,
+    testing::Values(TakenOffCase { "Unmapped", TakenOff::Unmapped, false },
+                    TakenOffCase { "Destroyed", TakenOff::Destroyed, true }),
+    ByCaseName);
 
 struct ReleaseCase : NamedCase {
     Qt::Key key;

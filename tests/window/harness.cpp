@@ -6,12 +6,18 @@
 #include "cp1251.h"
 #include "puzzle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -185,6 +191,12 @@ void DialogAnswerer::answer(DialogSeen seen, const DialogPlan &plan)
     case CloseBy::CloseBox:
         Form2->close();
         break;
+    case CloseBy::UnmappedByAnotherClient:
+        takeOffScreen(Form2, TakenOff::Unmapped);
+        break;
+    case CloseBy::DestroyedByAnotherClient:
+        takeOffScreen(Form2, TakenOff::Destroyed);
+        break;
     case CloseBy::EscThenOk:
         sendKey(true, window, Qt::Key_Escape, QStringLiteral("\x1b"));
         sendKey(false, window, Qt::Key_Escape, QStringLiteral("\x1b"));
@@ -197,6 +209,33 @@ void DialogAnswerer::answer(DialogSeen seen, const DialogPlan &plan)
         break;
     }
     m_seen.push_back(std::move(seen));
+}
+
+void takeOffScreen(QWidget *form, TakenOff how)
+{
+    // The server's events are 32 bytes; the library that reads them adds the full number of
+    // the request that the server had taken in last.
+    struct {
+        union {
+            xcb_unmap_notify_event_t unmap;
+            xcb_destroy_notify_event_t destroy;
+            std::uint8_t wire[32];
+        };
+        std::uint32_t fullSequence;
+    } event {};
+    static_assert(offsetof(decltype(event), fullSequence) == 32);
+    const auto window = xcb_window_t(form->winId());
+    if (how == TakenOff::Unmapped)
+        event.unmap = { XCB_UNMAP_NOTIFY, 0, 0, window, window, 0, {} };
+    else
+        event.destroy = { XCB_DESTROY_NOTIFY, 0, 0, window, window };
+    // Made after every request of the program so far.
+    event.fullSequence = std::numeric_limits<std::uint32_t>::max() / 2;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                            &result);
+    // The form takes it in once the event at hand is handled.
+    QCoreApplication::processEvents();
 }
 
 bool endsTheProgram(const std::function<void()> &action)

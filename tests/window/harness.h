@@ -53,7 +53,16 @@ enum class CloseBy {
     Blank, // the blank goes down and comes up in the dialog
     CloseBox, // the close box of the caption bar
     EscThenOk, // Esc, which must leave it open, then a click on OK
+    UnmappedByAnotherClient, // another client unmaps its window
+    DestroyedByAnotherClient, // another client destroys its window
 };
+
+// What another client does to a form's window.
+enum class TakenOff { Unmapped, Destroyed };
+// The event that the X server sends the program when another client takes form's window off
+// the screen, handed to the application's native event filters as the platform hands it, and
+// the events that it leads to handled.
+void takeOffScreen(QWidget *form, TakenOff how);
 
 // What the dialog showed while it was up.
 struct DialogSeen {

@@ -91,7 +91,8 @@ bool boardSpelt()
 
 // One random event, as the monkey sends it and as a failure names it.
 struct Event {
-    enum Kind { Key, ClickCell, ClickHint } kind = Key;
+    enum Kind { Key, ClickCell, ClickHint, TakeOffMainWindow } kind = Key;
+    TakenOff how = TakenOff::Unmapped;
     Qt::Key key = Qt::Key_unknown;
     QString text;
     Qt::KeyboardModifiers modifiers;
@@ -104,6 +105,9 @@ struct Event {
             out << "click on cell " << cell;
         } else if (kind == ClickHint) {
             out << "click on the hint button";
+        } else if (kind == TakeOffMainWindow) {
+            out << "another client " << (how == TakenOff::Unmapped ? "unmaps" : "destroys")
+                << " the main window";
         } else {
             out << "key 0x" << std::hex << int(key) << " text";
             for (QChar ch : text)
@@ -252,6 +256,12 @@ protected:
         if (roll < 842)
             return keyEvent(Qt::Key_Escape, QStringLiteral("\x1b"));
         Event e;
+        if (roll < 845) {
+            // Another client takes the main window off the screen, now and then for good.
+            e.kind = Event::TakeOffMainWindow;
+            e.how = pick(4) == 0 ? TakenOff::Destroyed : TakenOff::Unmapped;
+            return e;
+        }
         if (roll < 970) {
             e.kind = Event::ClickCell;
             e.cell = 1 + pick(Form1->Crossword.CellCount);
@@ -279,6 +289,9 @@ protected:
             break;
         case Event::ClickHint:
             clickThroughWindow(Form1->Button1);
+            break;
+        case Event::TakeOffMainWindow:
+            takeOffScreen(Form1, e.how);
             break;
         case Event::Key:
             // The release follows whatever the press did, as the keyboard sends it.
@@ -313,9 +326,15 @@ protected:
         noteDialog(seen.TookKeys);
         if (!seen.TookKeys)
             return std::nullopt;
-        static constexpr CloseBy ways[] = { CloseBy::OkClick, CloseBy::Enter, CloseBy::Blank,
-                                            CloseBy::CloseBox, CloseBy::EnterPress };
-        const CloseBy way = ways[std::uniform_int_distribution<int>(0, 4)(m_dialogRandom)];
+        // Now and then another client takes the dialog off the screen: it closes, as one
+        // destroyed.
+        static constexpr CloseBy ways[]
+            = { CloseBy::OkClick,    CloseBy::Enter,
+                CloseBy::Blank,      CloseBy::CloseBox,
+                CloseBy::EnterPress, CloseBy::UnmappedByAnotherClient,
+                CloseBy::DestroyedByAnotherClient };
+        const CloseBy way
+            = ways[std::uniform_int_distribution<int>(0, std::size(ways) - 1)(m_dialogRandom)];
         m_enterHeld = way == CloseBy::EnterPress;
         return DialogPlan { way, {} };
     }
@@ -407,9 +426,14 @@ TEST_F(Monkey, RandomEventsKeepTheBoardsRules)
         if (e.kind == Event::Key && e.key == Qt::Key_Escape) {
             ASSERT_TRUE(ended) << where << ": Esc did not ask the window to close";
         }
+        const bool mainWindowDestroyed
+            = e.kind == Event::TakeOffMainWindow && e.how == TakenOff::Destroyed;
+        if (mainWindowDestroyed) {
+            ASSERT_TRUE(ended) << where << ": the run went on without its main window";
+        }
         if (ended) {
             // Enter or the blank on the close button ends the run too.
-            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused)
+            ASSERT_TRUE(e.key == Qt::Key_Escape || closeButtonFocused || mainWindowDestroyed)
                 << where << ": the run ended on an event that does not end it";
             endRun();
             startRun();
