@@ -38,10 +38,15 @@ BACKGROUND_ONLY = {
     "bottom edge": (4, 724, 1012, 36),
     "left edge": (4, 54, 60, 670),
     "right edge": (970, 54, 46, 670),
-    "part over the other window": (70, 140, 120, 330),
+    "left of the grid": (70, 140, 120, 330),
 }
 OTHER_WINDOW = "other window"
 OTHER_GEOMETRY = "600x400+100+100"
+# The other window's own colour, which nothing on the board has.
+OTHER_COLOUR = (255, 0, 0)
+# A compositing manager (mutter, kwin) on a busy machine with no graphics card shows a change
+# a few seconds late.
+SHOWN_WITHIN = 15
 
 
 def net_wm_state(server, window):
@@ -192,12 +197,30 @@ def board_faults(look, screen):
         wrong = look.background_mismatches(screen, box)
         if wrong:
             faults.append(f"{wrong} pixels of the {what} {box} are not the picture")
+    other = colour_shown(screen, OTHER_COLOUR)
+    if other:
+        faults.append(f"the other window shows at client {other[0]}, {other[1]}")
     return faults
+
+
+def colour_shown(screen, colour):
+    """The first client point of the board whose pixel is colour, or None."""
+    picture, (left, top) = screen.picture, screen.origin
+    wanted = bytes(colour)
+    for y in range(WINDOW[3]):
+        start = 3 * ((top + y) * picture.width + left)
+        row = picture.rgb[start:start + 3 * WINDOW[2]]
+        at = row.find(wanted)
+        while at >= 0:
+            if at % 3 == 0:
+                return at // 3, y
+            at = row.find(wanted, at + 1)
+    return None
 
 
 def expect_board_in_front(server, look, when):
     path = os.path.join(server.tmp, "board.png")
-    screen = wait_until(lambda seen: not board_faults(look, seen), 5,
+    screen = wait_until(lambda seen: not board_faults(look, seen), SHOWN_WITHIN,
                         read=lambda: Screen(server.screenshot(path)))
     faults = board_faults(look, screen)
     if faults:
@@ -244,7 +267,7 @@ class Dialog:
 
     def expect_in_front(self, when):
         path = os.path.join(self.server.tmp, "dialog.png")
-        screen = wait_until(lambda seen: self.picture_mismatches(seen) == 0, 5,
+        screen = wait_until(lambda seen: self.picture_mismatches(seen) == 0, SHOWN_WITHIN,
                             read=lambda: Screen(self.server.screenshot(path)))
         wrong = self.picture_mismatches(screen)
         if wrong:
