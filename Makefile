@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR := build
 ASAN_DIR := build-asan
+TSAN_DIR := build-tsan
 PACKAGE_DIR := build-package
 FUZZ_DIR := build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,7 +20,7 @@ export PUZZLE_FILE
 # Make would expand PUZZLE itself to put it into the commands' environment.
 unexport PUZZLE
 
-.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-fuzz fuzz bench bench-peers package clean
+.PHONY: all deps configure check puzzle build program run test test-plain test-nobody test-asan test-tsan test-fuzz fuzz bench bench-peers package clean
 
 all: build
 
@@ -99,8 +100,8 @@ print: configure
 
 # The whole suite, then a part of it as a distribution's package build runs it, then the
 # whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
-# target for a short while.
-test: test-plain test-nobody test-asan test-fuzz
+# target for a short while, then the start's threads under ThreadSanitizer.
+test: test-plain test-nobody test-asan test-fuzz test-tsan
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$$(nproc)
@@ -117,6 +118,15 @@ test-nobody: build
 test-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build --preset asan
 	ctest --preset asan -j$$(nproc)
+
+# The start's threads under ThreadSanitizer: the program and the reading thread's rules only,
+# and the cases labelled tsan (their rules, and a whole start on Xvfb).
+$(TSAN_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake --preset tsan
+
+test-tsan: deps $(TSAN_DIR)/build.ninja
+	cmake --build --preset tsan
+	ctest --preset tsan -j$$(nproc)
 
 # The model's fuzz targets, built by clang with libFuzzer in a folder of their own, all at once:
 # 20 s each from the committed corpus as part of the suite, 60 s each with `make fuzz`.
@@ -161,4 +171,4 @@ package: deps
 	cd $(PACKAGE_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(BENCH_DIR) $(PACKAGE_DIR) $(FUZZ_DIR)

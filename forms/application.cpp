@@ -154,7 +154,6 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
                            + " bits per pixel; the crossword needs at least "
                            + std::to_string(MinimumDepth));
     }
-    m_sessionBus = ConnectSessionBusAhead();
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_title = name.left(1) + name.mid(1).toLower();
     // One look on every desktop: the windows are laid out to the pixel.
@@ -202,10 +201,8 @@ TApplication::~TApplication()
     m_runEnds.reset();
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
-    for (std::future<void> *pending : { &m_ahead, &m_sessionBus, &m_windowPages }) {
-        if (pending->valid())
-            pending->wait();
-    }
+    if (m_ahead.valid())
+        m_ahead.wait();
     m_qt.reset();
     Application = nullptr;
 }
@@ -247,7 +244,6 @@ void TApplication::Adopt(TForm *form)
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
-        m_windowPages = MakeBackingStorePresent(form->window());
     } else if (m_output) {
         // A window of its own would stand where the compositor likes, mostly not on the
         // board nor above it, or would bring the panels back over the full-screen board

@@ -91,8 +91,6 @@ private:
     std::unique_ptr<QApplication> m_qt;
     // The reading ahead of the font configuration, the faces and the pictures.
     std::future<void> m_ahead;
-    std::future<void> m_sessionBus;
-    std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;

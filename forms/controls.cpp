@@ -216,15 +216,6 @@ void TImage::Paint(QPainter &painter)
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-QRect TImage::OpaqueRect() const
-{
-    // A picture that was let go is an opaque JPEG.
-    if (Transparent || (!m_picture.isNull() && m_picture.hasAlphaChannel())
-        || (m_picture.isNull() && m_jpeg.isEmpty()))
-        return {};
-    return QRect(QPoint(m_left, m_top), m_pictureSize) & BoundsRect();
-}
-
 void TImage::PaintPiece(QPainter &painter, const QRect &wanted)
 {
     const auto kept = std::find_if(m_pieces.begin(), m_pieces.end(),

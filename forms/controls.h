@@ -68,9 +68,6 @@ public:
     // painted, inside its bounds; the form saves the painter's state before and restores it
     // after.
     virtual void Paint(QPainter &painter) = 0;
-    // The part of the control's bounds that Paint covers with opaque pixels, which the controls
-    // before it need not paint.
-    virtual QRect OpaqueRect() const { return {}; }
 
     // A screen reader's view of the control: whether it has a place in its form's
     // accessibility tree, and what it reads there while shown (code page 1251).
@@ -96,7 +93,6 @@ public:
     using TGraphicControl::TGraphicControl;
 
     void Paint(QPainter &painter) override;
-    QRect OpaqueRect() const override { return BoundsRect(); }
 };
 
 // A picture at its natural size; a transparent one leaves its transparent colour out.
@@ -115,7 +111,6 @@ public:
     // The decoded picture, decoded again where it was let go.
     QImage Picture() const;
     void Paint(QPainter &painter) override;
-    QRect OpaqueRect() const override;
     bool IsAccessible() const override { return !AltText.empty(); }
     std::string AccessibleName() const override { return AltText; }
 
@@ -148,7 +143,6 @@ public:
     QColor FontColor() const { return m_fontColor; }
     void AdjustBounds();
     void Paint(QPainter &painter) override;
-    QRect OpaqueRect() const override { return Transparent ? QRect() : BoundsRect(); }
     bool IsAccessible() const override { return ReadAsText; }
     std::string AccessibleName() const override { return m_caption; }
     // How the text is drawn in the box: alignment and wrapping.

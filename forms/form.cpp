@@ -168,8 +168,7 @@ void TForm::LoadDescription(const TFormDescription &d)
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
     // The form's own font is not looked up: none of its controls draws with it, each has a
-    // font of its own, which the edit boxes and buttons take as soon as they are made (and
-    // edit boxes made under a TEditsMadeIn are made in theirs).
+    // font of its own, which the edit boxes and buttons take as soon as they are made.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
@@ -645,38 +644,22 @@ bool TForm::event(QEvent *e)
 
 void TForm::paintEvent(QPaintEvent *e)
 {
-    // What each control shows of the region: what no opaque control after it covers. On the
-    // screen's own pixels that is all a control paints, and the form's colour fills only what
-    // no control covers, so no pixel is painted over (the picture that fills the board would
-    // otherwise land on the white of the frame, on the form's colour). Scaled, an edge of a
-    // control can fall inside a pixel, which the controls under it then still show through.
-    const bool culled = devicePixelRatioF() == 1.0;
-    std::vector<QRegion> shown(m_graphicControls.size());
-    QRegion uncovered = e->region();
-    for (std::size_t i = m_graphicControls.size(); i-- > 0;) {
-        const TGraphicControl &control = *m_graphicControls[i];
-        if (!control.Visible())
-            continue;
-        shown[i] = uncovered & control.BoundsRect();
-        if (culled)
-            uncovered -= control.OpaqueRect();
-    }
-    if (!culled)
-        uncovered = e->region();
-
+    // The form's colour, then each drawn control in the order of creation, each within the
+    // part of the region that it covers.
     QPainter painter(this);
     // Where the windows are shown scaled up, the pictures are too, smoothly.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!uncovered.isEmpty()) {
-        painter.setClipRegion(uncovered);
-        painter.fillRect(rect(), ToQColor(m_color));
-    }
-    for (std::size_t i = 0; i < m_graphicControls.size(); ++i) {
-        if (shown[i].isEmpty())
+    painter.setClipRegion(e->region());
+    painter.fillRect(rect(), ToQColor(m_color));
+    for (const auto &control : m_graphicControls) {
+        if (!control->Visible())
+            continue;
+        const QRegion shown = e->region() & control->BoundsRect();
+        if (shown.isEmpty())
             continue;
         painter.save();
-        painter.setClipRegion(shown[i]);
-        m_graphicControls[i]->Paint(painter);
+        painter.setClipRegion(shown);
+        control->Paint(painter);
         painter.restore();
     }
 }
@@ -756,17 +739,4 @@ void TForm::closeEvent(QCloseEvent *e)
     }
     e->accept();
     Close();
-}
-
-TEditsMadeIn::TEditsMadeIn(TForm &form, const TFontDescription &font)
-    : m_applicationFont(QApplication::font())
-{
-    const QFont made = MakeFont(font);
-    QApplication::setFont(made);
-    form.setFont(made);
-}
-
-TEditsMadeIn::~TEditsMadeIn()
-{
-    QApplication::setFont(m_applicationFont);
 }

@@ -149,19 +149,3 @@ private:
     std::unique_ptr<QAbstractNativeEventFilter> m_windowWatch;
 };
 
-// While it lives, the edit boxes made on form are made in font. An edit box lays its empty
-// text out as it is made, first in the application's font, then in the one it takes from its
-// form, and a face looked up for that alone costs a search of the installed faces: boxes that
-// are given font anyway (the letter cells) then look up no other. The form keeps font as its
-// own, which none of its other controls takes (each has a font of its own); the application's
-// font comes back at the end.
-class TEditsMadeIn {
-public:
-    TEditsMadeIn(TForm &form, const TFontDescription &font);
-    ~TEditsMadeIn();
-    TEditsMadeIn(const TEditsMadeIn &) = delete;
-    TEditsMadeIn &operator=(const TEditsMadeIn &) = delete;
-
-private:
-    QFont m_applicationFont;
-};

@@ -1,7 +1,7 @@
 // picture.cpp: JPEG and GIF decoding through libjpeg and giflib, and the loading of resources.
 #include "picture.h"
 
-#include <QFile>
+#include <QResource>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QtGlobal>
@@ -287,41 +287,63 @@ QImage DecodeIco(const QByteArray &data)
 
 namespace {
 
-QImage DecodeResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TPictureError(path.toStdString() + " is not among the program's pictures");
-    const QByteArray data = file.readAll();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QImage image;
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        image = DecodeJpeg(data);
-    else if (suffix == QLatin1String("gif"))
-        image = DecodeGif(data);
-    else if (suffix == QLatin1String("ico")) {
-        // The icon's own bitmap needs no image plugin; other contents go to Qt's reader.
-        image = DecodeIco(data);
-        if (image.isNull())
-            image = QImage::fromData(data);
-    } else if (suffix == QLatin1String("png"))
-        image = QImage::fromData(data);
-    else
-        throw TPictureError(path.toStdString() + " has an extension that no decoder takes");
-    if (image.isNull())
-        throw TPictureError(path.toStdString() + " does not decode");
-    return image;
-}
-
-} // namespace
-
-namespace {
-
 QString ResourcePath(const QString &resourcePath)
 {
     // A bare file name is looked up among the program's pictures.
     return resourcePath.startsWith(QLatin1Char(':')) ? resourcePath
                                                      : QStringLiteral(":/pictures/") + resourcePath;
+}
+
+// The decoders that a picture's extension names; those of the program's own need nothing of
+// Qt but QImage, the others are Qt's image reader.
+enum class TDecoder { None, Jpeg, Gif, Ico, QtReader };
+
+TDecoder DecoderFor(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return TDecoder::Jpeg;
+    if (suffix == QLatin1String("gif"))
+        return TDecoder::Gif;
+    if (suffix == QLatin1String("ico"))
+        return TDecoder::Ico;
+    if (suffix == QLatin1String("png"))
+        return TDecoder::QtReader;
+    return TDecoder::None;
+}
+
+QImage Decode(const std::string &path, TDecoder decoder, const QByteArray &data)
+{
+    if (data.isNull())
+        throw TPictureError(path + " is not among the program's pictures");
+    QImage image;
+    switch (decoder) {
+    case TDecoder::Jpeg:
+        image = DecodeJpeg(data);
+        break;
+    case TDecoder::Gif:
+        image = DecodeGif(data);
+        break;
+    case TDecoder::Ico:
+        // The icon's own bitmap needs no image plugin; other contents go to Qt's reader.
+        image = DecodeIco(data);
+        if (image.isNull())
+            image = QImage::fromData(data);
+        break;
+    case TDecoder::QtReader:
+        image = QImage::fromData(data);
+        break;
+    case TDecoder::None:
+        throw TPictureError(path + " has an extension that no decoder takes");
+    }
+    if (image.isNull())
+        throw TPictureError(path + " does not decode");
+    return image;
+}
+
+QImage DecodeResource(const QString &path)
+{
+    return Decode(path.toStdString(), DecoderFor(path), PictureData(path));
 }
 
 } // namespace
@@ -356,26 +378,34 @@ std::future<QImage> LoadPictureLater(const QString &resourcePath)
         PicturesAhead().erase(ahead);
         return picture;
     }
-    return std::async(std::launch::async, DecodeResource, path);
+    return std::async(std::launch::deferred, DecodeResource, path);
 }
 
 std::function<void()> DecodePicturesAhead(const std::vector<QString> &resourcePaths)
 {
-    std::vector<std::pair<QString, std::shared_ptr<std::promise<QImage>>>> jobs;
+    struct Job {
+        std::string path;
+        TDecoder decoder;
+        QByteArray data;
+        std::shared_ptr<std::promise<QImage>> decoded;
+    };
+    std::vector<Job> jobs;
     for (const QString &resourcePath : resourcePaths) {
         const QString path = ResourcePath(resourcePath);
-        if (PicturesAhead().count(path))
+        const TDecoder decoder = DecoderFor(path);
+        // Only the program's own decoders run ahead: they touch nothing of Qt's but the image.
+        if (PicturesAhead().count(path) || (decoder != TDecoder::Jpeg && decoder != TDecoder::Gif))
             continue;
         auto promise = std::make_shared<std::promise<QImage>>();
         PicturesAhead().emplace(path, promise->get_future());
-        jobs.emplace_back(path, std::move(promise));
+        jobs.push_back({ path.toStdString(), decoder, PictureData(path), std::move(promise) });
     }
     return [jobs = std::move(jobs)] {
-        for (const auto &[path, promise] : jobs) {
+        for (const Job &job : jobs) {
             try {
-                promise->set_value(DecodeResource(path));
+                job.decoded->set_value(Decode(job.path, job.decoder, job.data));
             } catch (...) {
-                promise->set_exception(std::current_exception());
+                job.decoded->set_exception(std::current_exception());
             }
         }
     };
@@ -383,8 +413,9 @@ std::function<void()> DecodePicturesAhead(const std::vector<QString> &resourcePa
 
 QByteArray PictureData(const QString &resourcePath)
 {
-    QFile file(ResourcePath(resourcePath));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // The resources' own bytes where they are stored as they are, with no copy made.
+    const QResource resource(ResourcePath(resourcePath));
+    return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
 QIcon LoadIcon(const QString &resourcePath)

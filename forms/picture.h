@@ -35,15 +35,17 @@ QImage DecodeIco(const QByteArray &data);
 // decoder its extension names (.jpg, .gif, .ico), once: later calls share the decoded image. A
 // picture that is missing or does not decode throws TPictureError: it is never shown blank.
 QImage LoadPicture(const QString &resourcePath);
-// The same picture decoded on a thread of its own while the caller goes on building, for a
-// picture that one control shows: it is not kept here. get() gives the picture, or throws the
-// TPictureError, once it is decoded.
+// The same picture for a picture that one control shows, which is not kept here: the one that
+// DecodePicturesAhead decoded or has on its way, or else decoded in place when get() is called.
+// get() gives the picture, or throws the TPictureError.
 std::future<QImage> LoadPictureLater(const QString &resourcePath);
-// Pictures decoded before their forms are built: the returned job decodes each of them in
-// turn, on whatever thread runs it, and LoadPictureLater gives each one's result once,
-// decoded or on its way. Called before any form asks for them.
+// Pictures decoded before their forms are built: called before any form asks for them, it
+// takes their bytes from the resources, and the returned job decodes each of them in turn from
+// those bytes, on whatever thread runs it (it touches nothing of Qt's but QImage, so it may run
+// before Qt starts); LoadPictureLater gives each one's result once, decoded or on its way.
+// Only the pictures that the program's own decoders take (.jpg, .gif) are decoded ahead.
 std::function<void()> DecodePicturesAhead(const std::vector<QString> &resourcePaths);
-// A picture's file as the resources hold it; empty when it is not among them.
+// A picture's file as the resources hold it, without a copy; null when it is not among them.
 QByteArray PictureData(const QString &resourcePath);
 
 // The icon of the program's resources, for the window system; empty where it cannot be loaded.

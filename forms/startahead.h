@@ -1,41 +1,42 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// startahead.h: the start's work ahead, on threads of its own: the font configuration, the
-// descriptions' faces and pictures, the session bus, and the pages of the main window's
-// backing store.
+// startahead.h: the start's work ahead, on a thread of its own while Qt connects to the display
+// and the forms are built: the font configuration, the faces that the descriptions name and
+// the pictures that one control each shows. What each piece buys, and how to take it out, is
+// in bench/README.md ("What the start does ahead").
 //
-// The rules that these threads need:
-// - The reading thread reads the environment and the locale while the main thread goes on:
-//   every environment variable is set before ReadAhead starts, later only the value of one
-//   already set changes (that is done in place), and the locale is left alone.
-// - The first thread that uses Qt becomes Qt's main thread. ReadAhead meets Qt on the main
-//   thread before the reading thread, which reads the pictures through Qt's resources,
-//   starts; code moved onto a thread that runs before QApplication exists keeps to that.
-// - Qt's font engines and glyph caches belong to the thread that made them: a font used on a
-//   thread costs that thread its engines again. Only work that needs no Qt font (fontconfig,
-//   the decoders) gains from a thread.
-// - Nothing forks while other threads run: connecting to a session bus that the session does
-//   not name makes libdbus fork the process to launch one, so the bus is connected ahead
-//   only where the session names it, and the display watcher is forked first thing in main,
-//   while the process has one thread.
+// The rules that the reading thread needs, each checked by tests/forms/startahead_test.cpp:
+// - It reads the environment (fontconfig and the JPEG decoder look up their variables) while
+//   the main thread goes on: every variable that the program adds or removes is set before
+//   ReadAhead starts, and what changes later moves no entry of the environment. Qt removes one
+//   variable while it connects, DESKTOP_STARTUP_ID, which PrepareEnvironment puts last, where
+//   its removal moves no other entry; a value given later to a variable already set is
+//   written in place.
+// - It reads the locale's data (fontconfig reads numbers by it), never its name:
+//   PrepareEnvironment sets the user's locale, as Qt sets it again when it starts, so that
+//   Qt's setting leaves the data of every category where it is.
+// - It touches nothing of Qt's but QImage and QByteArray: the first thread that makes a QObject
+//   or asks for its QThread becomes Qt's main thread, and the reading thread starts before
+//   QApplication exists. The pictures' bytes are taken from the resources on the main thread.
+// - The main thread waits for the font configuration and the faces before Qt's font database
+//   opens (the first font that a control asks for), so that the configuration is read once.
+// - Nothing forks while it runs: the display watcher is forked first thing in main.
 #pragma once
 
 #include "fonts.h"
 
+#include <functional>
 #include <future>
 #include <vector>
 
-class QWidget;
+// The environment and the locale as the reading thread needs them (the rules above): the
+// locale set to the user's, DESKTOP_STARTUP_ID moved to the end. ReadAhead does this first.
+void PrepareEnvironment();
 
-// Before Qt starts, once the environment is complete: reads the font configuration, then
-// finds the faces that the registered descriptions' fonts name (given to faces) and decodes
-// the pictures that one control each shows (for LoadPictureLater), on a thread of its own.
+// Before Qt starts, once the environment is complete: reads the font configuration, then finds
+// the faces that the registered descriptions' fonts name (given to faces, for KnowFaces) and
+// decodes the pictures that one control each shows (for LoadPictureLater), on a thread of its
+// own. The future is ready when all of it is done.
 std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces);
-
-// Once Qt runs: connects to the session bus that the session names, on a thread of its own,
-// so that the windows' first showing finds it connected; nothing where the session names none.
-std::future<void> ConnectSessionBusAhead();
-
-// Once the main form's window exists: makes the pages of its backing store present, so that
-// the first paint takes no page fault for them.
-std::future<void> MakeBackingStorePresent(QWidget *window);
+// The same work, for whatever thread runs it.
+std::function<void()> ReadingAhead(std::promise<std::vector<TKnownFace>> faces);

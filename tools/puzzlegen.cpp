@@ -109,14 +109,17 @@ std::variant<std::string, TPuzzleFileError> ReadBytes(const std::string &fileNam
     if (fstat(fd, &status) != 0) {
         error = TPuzzleFileError { 0, "файл не читается" };
     } else if (S_ISDIR(status.st_mode)) {
+        std::string folder = fileName;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
         error = TPuzzleFileError { 0,
                                    "это папка, а не файл: укажите файл кроссворда в ней, "
-                                   "например PUZZLE=папка/кроссворд.txt" };
+                                   "например PUZZLE="
+                                       + folder + "/кроссворд.txt" };
     } else if (!S_ISREG(status.st_mode)) {
         error = TPuzzleFileError { 0,
-                                   "это не файл, а устройство или канал: укажите файл "
-                                   "кроссворда, "
-                                       + std::string(SaveAsPlainText) };
+                                   "это не файл, а устройство или канал: укажите сам файл "
+                                   "кроссворда, например PUZZLE=geometry.txt" };
     } else {
         bytes.resize(PuzzleFileMaxBytes + 1);
         std::size_t filled = 0;
@@ -153,6 +156,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string fileName = checkOnly ? argv[2] : argv[1];
+    if (fileName.empty()) {
+        std::cerr << FormatPuzzleFileErrors("PUZZLE=",
+                                            { { 0,
+                                                "не указан файл кроссворда: напишите его имя, "
+                                                "например PUZZLE=geometry.txt" } })
+                  << std::flush;
+        return 1;
+    }
 
     const auto bytes = ReadBytes(fileName);
     if (const auto *error = std::get_if<TPuzzleFileError>(&bytes)) {

@@ -674,7 +674,7 @@ TEST(LoadPicture, RefusesAMissingOrDamagedPictureInsteadOfShowingItBlank)
     for (const char *path : paths) {
         SCOPED_TRACE(path);
         EXPECT_THROW(LoadPicture(QString::fromLatin1(path)), TPictureError);
-        // Decoded on a thread of its own, the refusal comes when the picture is taken.
+        // Taken later, the refusal comes when the picture is taken.
         const std::shared_future<QImage> later = LoadPictureLater(QString::fromLatin1(path));
         EXPECT_THROW(later.get(), TPictureError);
     }

@@ -146,10 +146,13 @@ MADE = [
      "1: строка длиннее 512 знаков: таких длинных заголовков и вопросов не бывает, разбейте её "
      "на строки или сократите"),
     ("folder", folder, "это папка, а не файл: укажите файл кроссворда в ней, например "
-     "PUZZLE=папка/кроссворд.txt"),
-    ("named_pipe", fifo, f"это не файл, а устройство или канал: укажите файл кроссворда, {SAVE}"),
-    ("/dev/zero", None, f"это не файл, а устройство или канал: укажите файл кроссворда, {SAVE}"),
+     "PUZZLE=folder/кроссворд.txt"),
+    ("named_pipe", fifo, "это не файл, а устройство или канал: укажите сам файл кроссворда, "
+     "например PUZZLE=geometry.txt"),
+    ("/dev/zero", None, "это не файл, а устройство или канал: укажите сам файл кроссворда, "
+     "например PUZZLE=geometry.txt"),
     ("missing.txt", nothing, "такого файла нет: проверьте его имя и папку, в которой он лежит"),
+    ("", None, "не указан файл кроссворда: напишите его имя, например PUZZLE=geometry.txt"),
 ]
 
 
@@ -159,7 +162,8 @@ def made(puzzlegen):
         for name, make, expected in MADE:
             if make:
                 make(os.path.join(tmp, name))
-            expected_lines = [line_pattern(expected, name)]
+            # An empty name is shown as the empty PUZZLE= that gave it.
+            expected_lines = [line_pattern(expected, name or "PUZZLE=")]
             failures += [f"{name}: {f}" for f in refused(puzzlegen, tmp, name, expected_lines)]
     return failures
 
