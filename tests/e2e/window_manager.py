@@ -4,6 +4,7 @@ pupil's desktop: the board over every panel and every other window, the dialog i
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -73,6 +74,33 @@ def frame_extents(server, window):
     raise AssertionError(f"the window manager set no frame extents on {window:#x}")
 
 
+def descendants(pid):
+    """The processes that pid started and those that they started, by their PIDs, now."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    # The parent follows the name, which is in parentheses and may hold blanks.
+                    parents[int(entry)] = int(f.read().rpartition(")")[2].split()[1])
+            except (OSError, ValueError, IndexError):
+                pass
+    found, frontier = [], [pid]
+    while frontier:
+        children = [child for child, parent in parents.items() if parent in frontier]
+        found += children
+        frontier = children
+    return found
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(")")[2].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def root_cardinals(server, name):
     text = server.run(["xprop", "-root", name], check=False).stdout
     return [int(v) for v in re.findall(r"\d+", text.partition("=")[2])]
@@ -87,6 +115,7 @@ class Desktop:
         self.server = server
         self.name = name
         self.env = {}
+        self.started = []
 
     def __enter__(self):
         if self.name == "none":
@@ -110,14 +139,22 @@ class Desktop:
         }
         # Services that the bus starts (the manager's key bindings, the settings) run on the
         # server too.
-        spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
-               f"--address=unix:path={bus}"], env=self.server.env(**self.env),
-              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.started.append(spawn(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
+             f"--address=unix:path={bus}"], env=self.server.env(**self.env),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         if not wait_until(lambda: os.path.exists(bus), 5):
             raise AssertionError("the session bus did not start")
+        # A session starts its accessibility bus at login; started by the program's first
+        # showing instead, it held the first paint back for seconds on a busy machine.
+        subprocess.run(["dbus-send", f"--bus=unix:path={bus}", "--print-reply",
+                        "--reply-timeout=20000", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.a11y.Bus.GetAddress"], env=self.server.env(**self.env),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         log = open(os.path.join(self.server.tmp, "desktop.log"), "w")
         process = spawn(manager, env=self.server.env(**self.env), stdin=subprocess.DEVNULL,
                         stdout=log, stderr=subprocess.STDOUT)
+        self.started.append(process)
 
         # The manager owns the screen once it has set its check window on the root.
         def managing():
@@ -131,22 +168,52 @@ class Desktop:
         if not wait_until(managing, 15):
             raise Unavailable(f"{manager[0]} did not manage the screen within 15 s")
         if panel:
-            spawn(panel, env=self.server.env(**self.env), stdin=subprocess.DEVNULL, stdout=log,
-                  stderr=subprocess.STDOUT)
+            self.started.append(spawn(panel, env=self.server.env(**self.env),
+                                      stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=subprocess.STDOUT))
             # The panel is up once the window manager keeps its strip out of the work area.
             if not wait_until(lambda: root_cardinals(self.server, "_NET_WORKAREA")[1:2] > [0],
                               15):
                 raise Unavailable(f"{panel[0]} did not reserve its strip within 15 s")
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, *exc):
+        # What the window manager and the panel said, for a case that failed.
+        log = os.path.join(self.server.tmp, "desktop.log")
+        if kind is not None and os.path.exists(log):
+            kept = os.path.join(os.environ.get("TMPDIR", "/tmp"),
+                                f"crossword-{' '.join(sys.argv[1:2])}-desktop.log")
+            shutil.copyfile(log, kept)
+            print(f"the desktop's log: {kept}")
+        self.stop()
         return False
+
+    def stop(self):
+        """Stops what the desktop started, the services that its bus started among them,
+        while the server still runs: once it has ended, another case's server may take its
+        display, and a process left with that display in its environment would seem that
+        case's."""
+        started = []
+        for process in reversed(self.started):
+            started += descendants(process.pid)
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        # The bus's services end as it ends; those that do not within 5 s are ended here.
+        if not wait_until(lambda: not any(map(alive, started)), 5):
+            for pid in filter(alive, started):
+                os.kill(pid, signal.SIGTERM)
 
     def open_other_window(self):
         """A window of another program, red, where the board will lie over it."""
-        spawn(["xmessage", "-title", OTHER_WINDOW, "-bg", "red", "-geometry", OTHER_GEOMETRY,
-               "another program"], env=self.server.env(**self.env), stdout=subprocess.DEVNULL,
-              stderr=subprocess.DEVNULL)
+        self.started.append(spawn(
+            ["xmessage", "-title", OTHER_WINDOW, "-bg", "red", "-geometry", OTHER_GEOMETRY,
+             "another program"], env=self.server.env(**self.env), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
         found = wait_until(lambda: self.server.visible_windows(OTHER_WINDOW), 10)
         if not found:
             raise AssertionError("the other window was not mapped within 10 s")
