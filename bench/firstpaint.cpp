@@ -6,9 +6,9 @@
 // The first form polls the screen until every listed pixel has its colour, which is when the
 // whole window has been painted; the second waits for the first window mapped on the screen.
 // Then it prints one line: the milliseconds since the program was started, its resident and
-// peak resident memory in KiB, its process id, and the CPU time in milliseconds that it has
-// used so far (user and system, every thread, those that have ended too, and the processes
-// it forked that still run). Without --hold it then ends the program with SIGTERM; with
+// peak resident memory in KiB, its process id, the CPU time in milliseconds that it has used
+// so far (user and system, every thread, those that have ended too), and that of the
+// processes it started that still run (the display watcher). Without --hold it then ends the program with SIGTERM; with
 // --hold it first waits until its standard input is closed, so that the caller can measure
 // the running program. --cpus runs the program on those cores alone ("0,1" or "2-3"), as
 // taskset does, without a taskset process in between. --cold drops the page cache (as root)
@@ -64,10 +64,10 @@ long long processCpuNs(pid_t pid)
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// The process's CPU time and that of the processes it forked that still run, theirs included.
-long long treeCpuNs(pid_t pid, int depth = 0)
+// The CPU time of the processes that pid started and that still run, theirs included.
+long long childrenCpuNs(pid_t pid, int depth = 0)
 {
-    long long total = processCpuNs(pid);
+    long long total = 0;
     if (depth > 8)
         return total;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -80,7 +80,7 @@ long long treeCpuNs(pid_t pid, int depth = 0)
         std::ifstream children(tasks + "/" + entry->d_name + "/children");
         pid_t child;
         while (children >> child)
-            total += treeCpuNs(child, depth + 1);
+            total += processCpuNs(child) + childrenCpuNs(child, depth + 1);
     }
     closedir(dir);
     return total;
@@ -249,10 +249,10 @@ int main(int argc, char **argv)
             const auto ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
-            const long long cpuNs = treeCpuNs(pid);
-            std::printf("%.2f ms %ld KiB %ld KiB %d pid %.3f cpu_ms\n", ms,
+            const long long cpuNs = processCpuNs(pid), childrenNs = childrenCpuNs(pid);
+            std::printf("%.2f ms %ld KiB %ld KiB %d pid %.3f cpu_ms %.3f children_cpu_ms\n", ms,
                         statusKib(pid, "VmRSS:"), statusKib(pid, "VmHWM:"), int(pid),
-                        cpuNs / 1e6);
+                        cpuNs / 1e6, childrenNs / 1e6);
             std::fflush(stdout);
             result = 0;
             break;

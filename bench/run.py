@@ -19,8 +19,9 @@ The start is measured in four settings, each standing for a machine (bench/READM
 - startup_ratio: under Xvfb on every core and without a session bus;
 - startup_ratio_cold: the desktop setting with the page cache dropped before every start
   (only as root);
-- startup_cpu_ratio: the CPU time (user and system, every thread, and the processes it
-  forked) that the program has used when its window is painted, in the desktop setting;
+- startup_cpu_ratio: the CPU time (user and system, every thread) that the program's process
+  has used when its window is painted, in the desktop setting (that of the display watcher,
+  a process of its own, is shown beside);
 - rss_ratio: resident memory at that moment (under Xvfb, every core);
 - key_cpu_ratio: CPU time per key press and release, summed over all the program's threads
   (/proc/PID/task/*/schedstat), for keys sent through XTest on the keycodes of a Russian
@@ -173,6 +174,7 @@ class Held:
         self.ms, self.rss_kib, self.hwm_kib, self.pid = (float(line[0]), int(line[2]),
                                                          int(line[4]), int(line[6]))
         self.cpu_ms = float(line[8])
+        self.children_cpu_ms = float(line[10]) if len(line) > 10 else 0.0
 
     def end(self):
         self.process.stdin.close()
@@ -326,6 +328,7 @@ def measure_series(setting, args, tools, figures, log, pairs, cpu=None, rss=None
     the painted board goes to figures[setting.name], the CPU time to cpu and the resident
     memory to rss where given."""
     start = figures[setting.name]
+    children = []
     log(f"{setting.name}: {setting.describe()}")
     with setting.running() as server:
         screen = server.screen_size()
@@ -351,11 +354,14 @@ def measure_series(setting, args, tools, figures, log, pairs, cpu=None, rss=None
             start.add(a.ms, b.ms)
             if cpu:
                 cpu.add(a.cpu_ms, b.cpu_ms)
+                children.append(a.children_cpu_ms)
             if rss:
                 rss.add(a.rss_kib / 1024, b.rss_kib / 1024)
             log(f"{setting.name} pair {i + 1}: {a.ms:6.1f} / {b.ms:6.1f} ms, "
-                f"CPU {a.cpu_ms:6.1f} / {b.cpu_ms:6.1f} ms, "
-                f"{a.rss_kib / 1024:5.1f} / {b.rss_kib / 1024:5.1f} MiB")
+                f"CPU {a.cpu_ms:6.1f} / {b.cpu_ms:6.1f} ms (the crossword's watcher "
+                f"{a.children_cpu_ms:.1f} ms), {a.rss_kib / 1024:5.1f} / {b.rss_kib / 1024:5.1f} MiB")
+    if cpu and children:
+        cpu.note = f"besides, the display watcher: {statistics.median(children):.1f} ms"
 
 
 def measure_desktop(args, tools, figures, log):

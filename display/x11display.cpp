@@ -588,11 +588,14 @@ namespace {
         return XInternAtom(display, name.c_str(), False);
     }
 
-    // Whether a copy other than the one in slot except holds the display now.
-    bool anotherCopyRuns(Display *display, int except)
+    // Whether a copy other than the one whose window is own holds the display now. A copy's
+    // slot may have gone with its window (another client destroyed it) and been taken by
+    // the next copy: what counts is the owner, not the slot.
+    bool anotherCopyRuns(Display *display, Window own)
     {
         for (int slot = 0; slot < CopySlots; ++slot) {
-            if (slot != except && XGetSelectionOwner(display, copyAtom(display, slot)) != None)
+            const Window owner = XGetSelectionOwner(display, copyAtom(display, slot));
+            if (owner != None && owner != own)
                 return true;
         }
         return false;
@@ -630,7 +633,7 @@ namespace {
         ErrorTrap trap(display);
         const Window root = DefaultRootWindow(display);
         ServerGrab grab(display);
-        if (anotherCopyRuns(display, saved.slot))
+        if (anotherCopyRuns(display, saved.marker))
             return true;
         const bool restored = restoreOrFallBack(display, saved);
         XDeleteProperty(display, root, recordAtom(display));
@@ -720,7 +723,7 @@ std::optional<SavedDisplay> saveConfiguration(int switchedWidth, int switchedHei
     const auto record = readRecord(display, root);
     const auto current = readConfiguration(display, root);
     const auto size = currentSize(display);
-    if (record && anotherCopyRuns(display, -1)) {
+    if (record && anotherCopyRuns(display, None)) {
         // A running copy switched: its record holds what the display was before.
         saved = record;
     } else if (record && size && size->Width == record->switchedWidth

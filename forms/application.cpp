@@ -133,10 +133,10 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
     // Qt holds its own connection now: the server no longer has none of the program's.
     X11Display::endFirstLook();
+    KnowFaces(facesFound.get());
     MakeTheBridgeWhereNoBusIsNamed();
     GiveBackTheEnvironment(
         [](void *ahead) { static_cast<std::future<void> *>(ahead)->wait(); }, &m_ahead);
-    KnowFaces(facesFound.get());
     if (!IsAnyFaceInstalledFor(NeededLetters)) {
         m_qt.reset();
         Application = nullptr;

@@ -321,7 +321,11 @@ TEdit::TEdit(TForm *parent)
     // The box paints every one of its pixels (its background, then its border), so the form
     // behind it is not painted first each time it changes.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click gives the box the focus as the button comes up (mouseReleaseEvent), not as it
+    // goes down: a screen reader looks at the press first, and a box that has the focus by
+    // then counts for it as one the pointer landed in, read by its text ("blank") instead of
+    // by its name.
+    setFocusPolicy(Qt::TabFocus);
     SetColor(clWindow);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_text.clear();
@@ -425,6 +429,9 @@ void TEdit::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
+    else
+        // The context menu comes up with the press, for the box that has the focus.
+        setFocus(Qt::MouseFocusReason);
     QLineEdit::mousePressEvent(event);
 }
 
@@ -434,6 +441,9 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A press that began here gives the focus, wherever the button comes up.
+    if (m_pressed && event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
     QLineEdit::mouseReleaseEvent(event);
     const bool click = m_pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());

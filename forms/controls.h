@@ -104,6 +104,9 @@ public:
     bool Transparent = false;
     // What a screen reader reads for the picture; a picture without it stays out of the tree.
     std::string AltText;
+    // The picture reports a change of state (a row solved): each time it is shown, a screen
+    // reader says its AltText at once, wherever the focus is; nothing when it is hidden.
+    bool Announced = false;
     void SetPicture(const QImage &picture);
     // An opaque JPEG picture with its file: once its pixels are on the window, the window's
     // own copy is what shows, and they are let go. A later paint decodes the rows it needs.
@@ -175,8 +178,15 @@ public:
     void SetFontDescription(const TFontDescription &font);
     void SetBounds(int left, int top, int width, int height);
     // Emptied with no undo step: QLineEdit's clear() keeps every removed text in the undo
-    // history, which a cell emptied at every key would grow for as long as the run lasts.
-    void Clear() { setText(QString()); }
+    // history, which a cell emptied at every key would grow for as long as the run lasts. An
+    // empty box is left alone: emptying it again would still tell a screen reader that its
+    // caret moved, one event more for every key, and a screen reader that falls behind drops
+    // events (Orca: once 50 wait), the announcement of a solved row among them.
+    void Clear()
+    {
+        if (!text().isEmpty())
+            setText(QString());
+    }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
     const std::string &Text() const { return m_text; } // code page 1251
     // The name a screen reader reads for the box, before its text (code page 1251).

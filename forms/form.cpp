@@ -309,6 +309,11 @@ void TForm::SetCaption(const std::string &caption)
         setWindowTitle(QString::fromStdU16String(cp1251::Decode(caption)));
 }
 
+void TForm::SetAccessibleName(const std::string &name)
+{
+    setAccessibleName(QString::fromStdU16String(cp1251::Decode(name)));
+}
+
 std::vector<TGraphicControl *> TForm::GraphicControls() const
 {
     std::vector<TGraphicControl *> controls;

@@ -46,6 +46,9 @@ public:
     void SetHeight(int h);
     void SetCaption(const std::string &caption);
     std::string Caption() const { return m_caption; }
+    // The name a screen reader reads for the window, where it is not its caption (code page
+    // 1251); the window system's title stays as it is.
+    void SetAccessibleName(const std::string &name);
     TColor Color() const { return m_color; }
 
     // The main form asks the application to end; a modal form ends its modal loop with

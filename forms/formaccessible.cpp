@@ -10,6 +10,7 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 
 #include <algorithm>
@@ -82,10 +83,13 @@ public:
         return QRect(m_form->mapToGlobal(bounds.topLeft()), bounds.size());
     }
 
+    // A screen reader says a notification when it is shown (Orca: its role's name, then
+    // its name), where a graphic is read only when someone reviews the window.
     QAccessible::Role role() const override
     {
-        return dynamic_cast<const TImage *>(m_control) ? QAccessible::Graphic
-                                                       : QAccessible::StaticText;
+        if (const auto *image = dynamic_cast<const TImage *>(m_control))
+            return image->Announced ? QAccessible::Notification : QAccessible::Graphic;
+        return QAccessible::StaticText;
     }
 
     QAccessible::State state() const override
@@ -154,6 +158,24 @@ public:
     {
         for (const auto &[control, id] : m_ids)
             QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // A dialog is described by its message, the text of its labels: a screen reader reads
+    // the description with the dialog's title, where it would read loose labels only when
+    // they hold several words (Orca: three), and a message of one word ("Отлично!", a hint's
+    // answer) would go unheard.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description || role() != QAccessible::Dialog)
+            return QAccessibleWidget::text(t);
+        QStringList message;
+        for (TGraphicControl *control : AccessibleControls(object())) {
+            QAccessibleInterface *child = drawnChild(control);
+            const QString text = child->text(QAccessible::Name);
+            if (child->role() == QAccessible::StaticText && !text.isEmpty())
+                message << text;
+        }
+        return message.join(u' ');
     }
 
     int childCount() const override

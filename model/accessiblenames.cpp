@@ -49,3 +49,30 @@ std::string MarkAccessibleName(int k)
     name += texts::SpokenSolved.view();
     return name;
 }
+
+std::string WindowAccessibleName(std::string_view title)
+{
+    // Straight quotation marks open and close in turn; « opens and » closes (code page 1251).
+    constexpr char Straight = '"';
+    constexpr char Opening = char(0xAB);
+    constexpr char Closing = char(0xBB);
+    std::string name;
+    bool insideStraight = false;
+    bool blankPending = false;
+    bool afterOpening = false;
+    for (const char ch : title) {
+        if (ch == ' ' || ch == '\t') {
+            blankPending = !name.empty() && !afterOpening;
+            continue;
+        }
+        const bool closes = ch == Closing || (ch == Straight && insideStraight);
+        if (blankPending && !closes)
+            name += ' ';
+        blankPending = false;
+        name += ch;
+        if (ch == Straight)
+            insideStraight = !insideStraight;
+        afterOpening = ch == Opening || (ch == Straight && insideStraight);
+    }
+    return name;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // "1 буква", "3 буквы", "8 букв", "11 букв", "21 буква": the count with the noun in the
 // form that Russian takes after it.
@@ -18,3 +19,8 @@ std::string CellAccessibleName(const TCrossword &crossword, std::int32_t n);
 
 // A row's mark, read while it is shown: "строка 3 решена".
 std::string MarkAccessibleName(int k);
+
+// The main window's name, the first thing read when the crossword starts: its title as one
+// phrase, a run of blanks read as one and none just inside quotation marks, so that
+// 'Кроссворд "  Тамбирелла"' reads «Кроссворд "Тамбирелла"».
+std::string WindowAccessibleName(std::string_view title);

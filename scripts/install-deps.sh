@@ -56,6 +56,10 @@ reuse
 dbus
 at-spi2-core
 python3-pyatspi
+orca
+speech-dispatcher
+speech-dispatcher-espeak-ng
+espeak-ng
 "
 
 missing=""

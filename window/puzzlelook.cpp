@@ -4,6 +4,7 @@
 #include "boardlayout.h"
 #include "controls.h"
 #include "form1description.h"
+#include "puzzletext.h"
 
 #include <QFontMetrics>
 
@@ -153,10 +154,10 @@ std::vector<TPuzzleFileError> CheckPuzzleLook(const TPuzzleFile &puzzle)
             while (fitting > 1 && !RowFits(k, fitting))
                 --fitting;
             const std::u16string answer = cp1251::Decode(row.Answer);
+            const std::u32string letters(answer.begin(), answer.end());
             errors.push_back(
                 { row.Line,
-                  "ряд слова «" + QString::fromStdU16String(answer).toStdString()
-                      + "» выходит за рамку картинки "
+                  "ряд слова " + puzzletext::Quoted(letters) + " выходит за рамку картинки "
                       + (left < FrameInnerLeft ? "слева" : "справа") + ": поле вышло шириной "
                       + Counted(layout.GridColumns, "клетка", "клетки", "клеток") + ", на "
                       + Counted(layout.GridColumns - fitting, "клетку", "клетки", "клеток")

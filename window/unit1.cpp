@@ -46,9 +46,11 @@ TForm1::TForm1()
         c[k] = Find<TLabel>(ControlName("c", k));
         v[k] = Find<TImage>(ControlName("v", k));
         Lbl[k] = Find<TLabel>(ControlName("Lbl", k));
-        // A screen reader hears the row's number with its first cell, and its mark by name.
+        // A screen reader hears the row's number with its first cell, and its mark by name
+        // as soon as it is shown.
         c[k]->ReadAsText = false;
         v[k]->AltText = MarkAccessibleName(k);
+        v[k]->Announced = true;
     }
 }
 
@@ -91,6 +93,7 @@ void TForm1::FormCreate(TComponent *)
     Button1->move(Button1->x(), ButtonTop);
     Button2->move(Button2->x(), ButtonTop);
     Label2->SetCaption(Crossword.Definition->Title.str());
+    SetAccessibleName(WindowAccessibleName(Crossword.Definition->Title.view()));
     Label1->SetCaption(Crossword.Definition->Credit.str());
 
     DeriveCounts(Crossword);

@@ -1,25 +1,22 @@
 """desktop_view.py: the running program as the desktop sees it: its window's class against the
 menu entry, and its windows as a screen reader reads them over AT-SPI.
 
-The screen reader's cases start a private D-Bus session bus and the accessibility bus on it,
-and announce a screen reader there, as one does when it starts; the program then registers
-with the registry on its own. This script is their AT-SPI client (pyatspi, for the system's
-python3)."""
+The screen reader's cases start a private home, a private D-Bus session bus and the
+accessibility bus on it, and announce a screen reader there, as one does when it starts
+(screenreader.py); the program then registers with the registry on its own. This script is
+their AT-SPI client (pyatspi, for the system's python3)."""
 
 import configparser
 import glob
 import os
 import re
-import shutil
-import subprocess
 import sys
 
 from board_look import ANSWERS, HINT_BUTTON, TITLE, client_to_screen, start_and_check_window
-from xharness import (Program, Unavailable, Weston, XServer, case, expect, main, spawn,
-                      wait_until)
+from screenreader import ScreenReaderBus, children
+from xharness import Program, Weston, XServer, case, expect, main, wait_until
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # The first cell of a row says the row, its length and its clue; the others their place.
 CELL_NAMES = {
@@ -55,104 +52,6 @@ def the_window_class_is_the_menu_entrys(crossword):
                menu_entry()["StartupWMClass"], classes[1])
 
 
-class ScreenReaderBus:
-    """A private session bus with the accessibility bus on it, a screen reader announced, and
-    this process's AT-SPI client connected to it."""
-
-    def __init__(self, server):
-        self.server = server
-
-    def __enter__(self):
-        for tool in ("dbus-daemon", "dbus-send"):
-            if not shutil.which(tool):
-                raise Unavailable(f"{tool} is not installed (package dbus)")
-        if not os.access(BUS_LAUNCHER, os.X_OK):
-            raise Unavailable(f"{BUS_LAUNCHER} is not installed (package at-spi2-core)")
-        # A runtime folder of its own keeps the accessibility bus's socket apart from any other;
-        # under weston, the desktop's own.
-        runtime = os.path.join(self.server.tmp, "runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        # The buses keep files in the home folder, which a package build's suite may not
-        # write: they and the program get one of their own.
-        home = os.path.join(self.server.tmp, "home")
-        os.makedirs(home, mode=0o700)
-        os.environ["HOME"] = home
-        socket = os.path.join(runtime, "session-bus")
-        address = f"unix:path={socket}"
-        spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
-               f"--address={address}"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists(socket), 5):
-            raise AssertionError("the session bus did not start")
-        # The program, and the client below, find the accessibility bus through this one.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        spawn([BUS_LAUNCHER, "--launch-immediately"], env=self.server.env(),
-              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def announced():
-            done = subprocess.run(
-                ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.Bus",
-                 "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                 "string:ScreenReaderEnabled", "variant:boolean:true"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            return done.returncode == 0
-
-        if not wait_until(announced, 5):
-            raise AssertionError("the accessibility bus did not come up on the session bus")
-        try:
-            import pyatspi
-        except ImportError as error:
-            raise Unavailable(f"pyatspi cannot be imported by {sys.executable} "
-                              f"(package python3-pyatspi): {error}")
-        self.pyatspi = pyatspi
-        return self
-
-    def __exit__(self, *exc):
-        return False
-
-    def application(self, name, timeout=10):
-        def registered():
-            desktop = self.pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.name == name:
-                    return app
-            return None
-
-        app = wait_until(registered, timeout)
-        if app is None:
-            raise AssertionError(f'no application "{name}" registered with the AT-SPI registry')
-        return app
-
-    def window(self, app, role, timeout=5):
-        """The shown top-level window of the application with this role."""
-        def shown():
-            for window in children(app):
-                if window.getRole() == role and self.showing(window):
-                    return window
-            return None
-
-        window = wait_until(shown, timeout)
-        if window is None:
-            raise AssertionError(f"no shown {role} in {[describe(w) for w in children(app)]}")
-        return window
-
-    def showing(self, accessible):
-        return accessible.getState().contains(self.pyatspi.STATE_SHOWING)
-
-    def of_role(self, parent, role):
-        return [child for child in children(parent) if child.getRole() == role]
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def describe(accessible):
-    return f"{accessible.getRoleName()} {accessible.name!r}"
-
-
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
 
@@ -171,6 +70,8 @@ def a_screen_reader_reads_the_cells_the_clues_and_the_buttons(crossword):
         _, app = start(server, program, bus)
         pyatspi = bus.pyatspi
         frame = bus.window(app, pyatspi.ROLE_FRAME)
+        expect("the main window's name, the crossword's title", frame.name,
+               'Кроссворд "Тамбирелла"')
         cells = bus.of_role(frame, pyatspi.ROLE_TEXT)
         expect("edit boxes, one per letter", len(cells), CELL_COUNT)
         for number, name in CELL_NAMES.items():
@@ -190,7 +91,7 @@ def a_screen_reader_reads_the_cells_the_clues_and_the_buttons(crossword):
         # The row numbers stand beside the rows; the first cell already says them.
         expect("row numbers read on their own", [t for t in labels if re.fullmatch(
             r"\d+\.", t)], [])
-        marks = bus.of_role(frame, pyatspi.ROLE_IMAGE)
+        marks = bus.of_role(frame, pyatspi.ROLE_NOTIFICATION)
         expect("marks on the screen reader's view", len(marks), 10)
         expect("marks shown before typing", [m.name for m in marks if bus.showing(m)], [])
 
@@ -204,7 +105,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         program.focus(window)
         frame = bus.window(app, pyatspi.ROLE_FRAME)
         cells = bus.of_role(frame, pyatspi.ROLE_TEXT)
-        marks = bus.of_role(frame, pyatspi.ROLE_IMAGE)
+        marks = bus.of_role(frame, pyatspi.ROLE_NOTIFICATION)
 
         server.type(ANSWERS[0][:2])
         expect("text of cells 1 and 2 after typing two letters",
@@ -228,6 +129,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         server.click(*client_to_screen(left + width // 2, top + height // 2))
         dialog = bus.window(app, pyatspi.ROLE_DIALOG)
         expect("the dialog's title", dialog.name, "Подсказка")
+        expect("the dialog's description, its message", dialog.description, ANSWERS[0])
         expect("the dialog's text", [text_of(label) for label in
                                      bus.of_role(dialog, pyatspi.ROLE_LABEL)], [ANSWERS[0]])
         expect("the dialog's button", [b.name for b in

@@ -73,4 +73,24 @@ TEST(AccessibleNames, MarkSaysItsRowIsSolved)
     EXPECT_EQ(cp1251::Decode(MarkAccessibleName(10)), u"строка 10 решена");
 }
 
+TEST(AccessibleNames, WindowNameReadsTheTitleAsOnePhrase)
+{
+    const struct {
+        std::u16string title;
+        std::u16string name;
+    } cases[] = {
+        { u"Кроссворд \"  Тамбирелла\"", u"Кроссворд \"Тамбирелла\"" },
+        { u"  Геометрия\t ", u"Геометрия" },
+        { u"Кроссворд   для  5 класса", u"Кроссворд для 5 класса" },
+        { u"« Весна » и \" Лето \"", u"«Весна» и \"Лето\"" },
+        { u"\"А\" \"Б\"", u"\"А\" \"Б\"" },
+        { u"", u"" },
+    };
+    for (const auto &c : cases) {
+        const std::string title = cp1251::Encode(c.title).value();
+        SCOPED_TRACE(title);
+        EXPECT_EQ(cp1251::Decode(WindowAccessibleName(title)), c.name);
+    }
+}
+
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, ClickAfterTypingWhitensTheEmptyCellsAndHighlightsTheClick
     clickCell(30);
 
     EXPECT_EQ(Form1->Crossword.CurrentCell, 30);
-    EXPECT_EQ(focusedCell(), 30) << "the press of the click gives the cell the focus";
+    EXPECT_EQ(focusedCell(), 30) << "the click gives the cell the focus";
     for (int n = 1; n <= 79; ++n) {
         TColor expected = isKeyCell(n) ? KeyColor : clWhite;
         if (n == 1 || n == 3 || n == 30)
