@@ -4,7 +4,7 @@
 # test-as-nobody.sh: runs the built suite as a distribution's package build runs it: as the
 # unprivileged user nobody, with no network and a home folder that cannot be written.
 #
-# Usage (as root): scripts/test-as-nobody.sh BUILD_DIR [CTEST-ARGUMENT...]
+# Usage (as root, or through sudo): scripts/test-as-nobody.sh BUILD_DIR [CTEST-ARGUMENT...]
 # The tests write into the build tree, so they run on a copy of it that nobody owns, mounted
 # over the tree's own path in a mount namespace of their own, where every path the tests
 # were configured with holds; the tree itself is left as it was. The network namespace is a
@@ -15,7 +15,11 @@ set -eu
 build=$(realpath "$1")
 shift
 if [ "$(id -u)" -ne 0 ]; then
-    echo "test-as-nobody.sh: skipped: switching to the user nobody needs root"
+    # As make test installs packages: through sudo where it asks for no password.
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+        exec sudo -n sh "$0" "$build" "$@"
+    fi
+    echo "test-as-nobody.sh: skipped: switching to the user nobody needs root (or sudo)"
     exit 0
 fi
 for tool in unshare runuser; do
