@@ -323,8 +323,8 @@ protected:
             if (pairs)
                 QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier,
                                      QStringLiteral("\r"), true);
-            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier,
-                                 QStringLiteral("\r"), pairs);
+            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                                 pairs);
         }
         sendKey(false, window, Qt::Key_Return, QStringLiteral("\r"));
     }
