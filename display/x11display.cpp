@@ -771,7 +771,9 @@ bool restoreConfiguration(const std::string &name, const SavedDisplay &saved, bo
         return false;
     if (programGone && saved.slot >= 0) {
         // The server clears the program's slot once it has taken in that the program's
-        // connection closed; until then the program would count as another copy that runs.
+        // connection closed. Waiting for that first, the watchers of two copies killed
+        // together cannot both find the other copy still running: the later of the two
+        // clears is seen by the watcher that waited for it, after the earlier one.
         const Atom atom = copyAtom(display, saved.slot);
         for (int waited = 0; waited < 1000; ++waited) {
             if (XGetSelectionOwner(display, atom) != saved.marker)
