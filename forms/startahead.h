@@ -8,11 +8,12 @@
 //
 // The rules that the reading thread needs, each checked by tests/forms/startahead_test.cpp:
 // - It reads the environment (fontconfig and the JPEG decoder look up their variables) while
-//   the main thread goes on: every variable that the program adds or removes is set before
-//   ReadAhead starts, and what changes later moves no entry of the environment. Qt removes one
-//   variable while it connects, DESKTOP_STARTUP_ID, which PrepareEnvironment puts last, where
-//   its removal moves no other entry; a value given later to a variable already set is
-//   written in place.
+//   the main thread goes on: every variable that the program adds or removes for Qt is set
+//   before ReadAhead starts, and what changes later moves no entry of the environment. Qt
+//   removes one variable while it connects, DESKTOP_STARTUP_ID, which PrepareEnvironment puts
+//   last, where its removal moves no other entry; a value given later to a variable already
+//   set is written in place; GiveBackTheEnvironment removes the program's own from the end,
+//   where they stand, and waits for the reading thread before it adds one back.
 // - It reads the locale's data (fontconfig reads numbers by it), never its name:
 //   PrepareEnvironment sets the user's locale, as Qt sets it again when it starts, so that
 //   Qt's setting leaves the data of every category where it is.
