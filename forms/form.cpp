@@ -3,13 +3,12 @@
 #include "form.h"
 
 #include "application.h"
-#include "displaysettings.h"
+#include "display.h"
 #include "fonts.h"
 #include "formaccessible.h"
 #include "picture.h"
 #include "screen.h"
 #include "toolframe.h"
-#include "x11display.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
