@@ -51,11 +51,18 @@ namespace {
 
     void watchForItsEnd();
 
-    bool spawn()
+    // Spawns a watcher; first, where given, waits for it in the socket, so that the watcher
+    // has it however soon the program ends.
+    bool spawn(const Message *first)
     {
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
             return false;
+        if (first && ::send(fds[0], first, sizeof *first, MSG_NOSIGNAL) != ssize_t(sizeof *first)) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
         // A descriptor duplicated onto itself would keep its close-on-exec flag.
         if (fds[1] == WatcherSocket) {
             const int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, WatcherSocket + 1);
@@ -114,11 +121,8 @@ namespace {
             waitpid(Watcher, nullptr, 0);
             Watcher = -1;
         }
-        if (!spawn())
-            return;
-        if (Holding)
-            sendNow(Held);
-        watchForItsEnd();
+        if (spawn(Holding ? &Held : nullptr))
+            watchForItsEnd();
     }
 
     void send(const Message &message)
@@ -221,8 +225,32 @@ void RunIfWatcher(int argc, char **argv)
 
 void start()
 {
-    if (ToWatcher >= 0 || !spawn())
+    if (ToWatcher >= 0)
         return;
+    // The first watcher is forked: the process has one thread yet, and a copy of it costs
+    // the start nothing, where the executable started anew costs another core several
+    // milliseconds of loading (the replacements pay that, but run while threads run).
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
+    if (pid == 0) {
+        setsid();
+        close(fds[0]);
+        if (fds[1] != WatcherSocket) {
+            dup2(fds[1], WatcherSocket);
+            close(fds[1]);
+        }
+        watch();
+    }
+    close(fds[1]);
+    ToWatcher = fds[0];
+    Watcher = pid;
     std::atexit(stop);
 }
 

@@ -11,9 +11,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 
 namespace X11Display {
@@ -586,11 +588,14 @@ namespace {
         return XInternAtom(display, name.c_str(), False);
     }
 
-    // Whether a copy other than the one in slot except holds the display now.
-    bool anotherCopyRuns(Display *display, int except)
+    // Whether a copy other than the one whose window is own holds the display now. A copy's
+    // slot may have gone with its window (another client destroyed it) and been taken by
+    // the next copy: what counts is the owner, not the slot.
+    bool anotherCopyRuns(Display *display, Window own)
     {
         for (int slot = 0; slot < CopySlots; ++slot) {
-            if (slot != except && XGetSelectionOwner(display, copyAtom(display, slot)) != None)
+            const Window owner = XGetSelectionOwner(display, copyAtom(display, slot));
+            if (owner != None && owner != own)
                 return true;
         }
         return false;
@@ -628,7 +633,7 @@ namespace {
         ErrorTrap trap(display);
         const Window root = DefaultRootWindow(display);
         ServerGrab grab(display);
-        if (anotherCopyRuns(display, saved.slot))
+        if (anotherCopyRuns(display, saved.marker))
             return true;
         const bool restored = restoreOrFallBack(display, saved);
         XDeleteProperty(display, root, recordAtom(display));
@@ -718,7 +723,7 @@ std::optional<SavedDisplay> saveConfiguration(int switchedWidth, int switchedHei
     const auto record = readRecord(display, root);
     const auto current = readConfiguration(display, root);
     const auto size = currentSize(display);
-    if (record && anotherCopyRuns(display, -1)) {
+    if (record && anotherCopyRuns(display, None)) {
         // A running copy switched: its record holds what the display was before.
         saved = record;
     } else if (record && size && size->Width == record->switchedWidth
@@ -839,6 +844,153 @@ void announceActiveWindow(unsigned long window)
     event.xclient.data.l[0] = 1;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+namespace {
+
+    // A list property of format 32 (window ids, cardinals), at most most values; empty where
+    // window has none of that type.
+    std::vector<unsigned long> listProperty(Display *display, Window window, Atom property,
+                                            Atom type, long most)
+    {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, most, False, type, &actualType,
+                               &format, &count, &after, &data)
+            != Success)
+            return {};
+        const PropertyData owned(data);
+        if (!data || actualType != type || format != 32)
+            return {};
+        // Format-32 data comes as longs.
+        const auto *values = reinterpret_cast<const unsigned long *>(data);
+        return { values, values + count };
+    }
+
+} // namespace
+
+std::vector<TDisplaySize> stripsOfStrut(std::vector<unsigned long> strut, int width, int height)
+{
+    if (strut.size() == 4) {
+        const unsigned long lastY = height - 1, lastX = width - 1;
+        strut.insert(strut.end(), { 0, lastY, 0, lastY, 0, lastX, 0, lastX });
+    }
+    std::vector<TDisplaySize> strips;
+    if (strut.size() != 12)
+        return strips;
+    const auto at = [&](int i) {
+        return long(std::uint32_t(strut[i]));
+    };
+    const auto add = [&](long left, long top, long right, long bottom) {
+        left = std::max(left, 0L);
+        top = std::max(top, 0L);
+        right = std::min(right, long(width));
+        bottom = std::min(bottom, long(height));
+        if (left < right && top < bottom)
+            strips.push_back({ int(right - left), int(bottom - top), int(left), int(top) });
+    };
+    add(0, at(4), at(0), at(5) + 1);
+    add(width - at(1), at(6), width, at(7) + 1);
+    add(at(8), 0, at(9) + 1, at(2));
+    add(at(10), height - at(3), at(11) + 1, height);
+    return strips;
+}
+
+std::vector<TDisplaySize> reservedStrips()
+{
+    Display *display = applicationDisplay();
+    if (!display)
+        return {};
+    // A window of the list may be gone by the time it is read (BadWindow).
+    ErrorTrap trap(display);
+    const Window root = DefaultRootWindow(display);
+    const auto screen = rootSize(display, root);
+    if (!screen)
+        return {};
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const Atom partialStrut = XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False);
+    const Atom wholeStrut = XInternAtom(display, "_NET_WM_STRUT", False);
+    std::vector<TDisplaySize> strips;
+    for (const unsigned long window : listProperty(display, root, clientList, XA_WINDOW, 4096)) {
+        std::vector<unsigned long> strut
+            = listProperty(display, window, partialStrut, XA_CARDINAL, 12);
+        if (strut.size() != 12)
+            strut = listProperty(display, window, wholeStrut, XA_CARDINAL, 4);
+        for (const TDisplaySize &strip : stripsOfStrut(strut, screen->Width, screen->Height))
+            strips.push_back(strip);
+    }
+    return strips;
+}
+
+namespace {
+
+    std::vector<unsigned long> statedFrame(Display *display, unsigned long window)
+    {
+        return listProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                            XA_CARDINAL, 4);
+    }
+
+} // namespace
+
+std::optional<FrameExtents> frameExtents(unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return std::nullopt;
+    ErrorTrap trap(display);
+    const std::vector<unsigned long> stated = statedFrame(display, window);
+    if (stated.size() != 4 || trap.hasErrors())
+        return std::nullopt;
+    const auto side = [&](int i) {
+        return int(std::uint32_t(stated[i]));
+    };
+    return FrameExtents { side(0), side(1), side(2), side(3) };
+}
+
+bool requestFrameExtents(unsigned long window, int timeoutMs)
+{
+    Display *display = applicationDisplay();
+    if (!display || !window)
+        return false;
+    ErrorTrap trap(display);
+    const Window root = DefaultRootWindow(display);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const auto supported
+        = listProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return false;
+    if (statedFrame(display, window).size() == 4)
+        return true;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // The manager answers by setting the property, within a millisecond on an idle machine;
+    // each look is one round trip.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (statedFrame(display, window).size() != 4) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !trap.hasErrors();
+}
+
+bool isFrameExtentsChange(const void *event, unsigned long window)
+{
+    Display *display = applicationDisplay();
+    if (!display || !event)
+        return false;
+    const auto *generic = static_cast<const xcb_generic_event_t *>(event);
+    if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = static_cast<const xcb_property_notify_event_t *>(event);
+    static const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    return notify->window == window && notify->atom == extents;
 }
 
 unsigned long destroyedWindow(const void *event)

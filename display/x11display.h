@@ -138,6 +138,38 @@ void repeatKeysByPressesAlone();
 // touched. Nothing without an X11 connection.
 void announceActiveWindow(unsigned long window);
 
+// The strips along the screen's edges that windows reserve for themselves, the desktop's
+// panels and docks (_NET_WM_STRUT_PARTIAL, or _NET_WM_STRUT for a whole edge), in the root
+// window's pixels as it is now. A window manager keeps every other window out of them but a
+// full-screen one. Empty without an X11 connection or where no window reserves one.
+std::vector<TDisplaySize> reservedStrips();
+
+// The strips that one window's strut reserves on a screen of width x height: strut holds the
+// 12 values of _NET_WM_STRUT_PARTIAL (left, right, top, bottom depth, then the first and last
+// pixel along the edge of each) or the 4 of _NET_WM_STRUT (whole edges); each strip is cut
+// to the screen, and those that are empty left out.
+std::vector<TDisplaySize> stripsOfStrut(std::vector<unsigned long> strut, int width,
+                                        int height);
+
+// The frame that a window manager draws around a window, in pixels on each side.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The frame that the window manager states it draws around window (_NET_FRAME_EXTENTS), or
+// nothing where it states none (yet); nothing without an X11 connection.
+std::optional<FrameExtents> frameExtents(unsigned long window);
+
+// Asks the window manager to state the frame it will draw around window, one of the
+// application's top-level windows that is not mapped yet (_NET_REQUEST_FRAME_EXTENTS), and
+// waits at most timeoutMs milliseconds for its answer, so that the window can be placed by its
+// outer size before it shows. False where no window manager offers that or none answers in
+// time.
+bool requestFrameExtents(unsigned long window, int timeoutMs);
+
+// True when event tells that the window manager stated another frame for window.
+bool isFrameExtentsChange(const void *event, unsigned long window);
+
 // The window that event reports destroyed (another client may destroy any window), or 0.
 unsigned long destroyedWindow(const void *event);
 

@@ -1,6 +1,7 @@
 // application.cpp: the application object, which owns the forms and runs the message loop.
 #include "application.h"
 
+#include "coverwindow.h"
 #include "displaywatcher.h"
 #include "form.h"
 #include "picture.h"
@@ -70,6 +71,18 @@ char Xcb[] = "xcb";
 // The letters of the answers, which some installed face must have.
 const QString NeededLetters = QStringLiteral(u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
 
+// A window manager keeps every window but a full-screen one out of the strips that the
+// desktop's panels reserve: xfwm4 and marco put the board below the top panel, its foot off
+// the screen, and let the panels stand in front of it.
+bool CrossesReservedStrip(const QRect &place)
+{
+    for (const TDisplaySize &strip : X11Display::reservedStrips()) {
+        if (place.intersects(QRect(strip.Left, strip.Top, strip.Width, strip.Height)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
@@ -120,10 +133,10 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     m_qt = std::make_unique<QApplication>(qtArgc, qtArgv);
     // Qt holds its own connection now: the server no longer has none of the program's.
     X11Display::endFirstLook();
+    KnowFaces(facesFound.get());
     MakeTheBridgeWhereNoBusIsNamed();
     GiveBackTheEnvironment(
         [](void *ahead) { static_cast<std::future<void> *>(ahead)->wait(); }, &m_ahead);
-    KnowFaces(facesFound.get());
     if (!IsAnyFaceInstalledFor(NeededLetters)) {
         m_qt.reset();
         Application = nullptr;
@@ -223,23 +236,29 @@ void TApplication::Adopt(TForm *form)
         m_terminated = false;
         form->setWindowTitle(m_title);
         if (IsScreenOnOutputShown())
-            ShowOnOutput(form);
+            StandInCover(form, ScreenOutput());
+        else if (CrossesReservedStrip(form->ScreenPlace()))
+            // The board stands where it must inside a full-screen window, which every
+            // window manager lets over the panels.
+            StandInCover(form, Screen->Size());
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
     } else if (m_output) {
-        // The compositor places the program's other windows where it likes, mostly not on
-        // the board nor above it, so every other form stands in the output's window too.
+        // A window of its own would stand where the compositor likes, mostly not on the
+        // board nor above it, or would bring the panels back over the full-screen board
+        // whenever it has the keyboard (xfwm4): every other form stands in that window too.
         form->StandInside(m_output.get());
     }
 }
 
-void TApplication::ShowOnOutput(TForm *form)
+void TApplication::StandInCover(TForm *form, TDisplaySize area)
 {
-    m_output = MakeOutputWindow(form->windowFlags() & Qt::WindowStaysOnTopHint, m_title, [this] {
-        if (m_mainForm)
-            m_mainForm->Close();
-    });
+    m_output
+        = MakeCoverWindow(form->windowFlags() & Qt::WindowStaysOnTopHint, m_title, area, [this] {
+              if (m_mainForm)
+                  m_mainForm->Close();
+          });
     form->setParent(m_output.get());
 }
 
@@ -247,8 +266,14 @@ void TApplication::Run()
 {
     if (m_mainForm) {
         m_mainForm->Show();
-        if (m_output)
+        if (m_output) {
+            // Shown first, then made full screen: xfwm4 keeps a full-screen window above
+            // the panels while another window has the keyboard only where the window was
+            // above them before, not where it asked for both at once.
+            if (!m_onXwayland)
+                m_output->show();
             m_output->showFullScreen();
+        }
         // Without a window manager nothing else hands the new window the keyboard.
         m_mainForm->activateWindow();
     }

@@ -84,7 +84,9 @@ private:
     void WatchScreens();
     // Ends the run the normal way: closes the main form, or ends the loop where there is none.
     void CloseMainForm();
-    void ShowOnOutput(TForm *form);
+    // The main form stands in a black window over area from now on, the other forms inside
+    // it too.
+    void StandInCover(TForm *form, TDisplaySize area);
 
     std::unique_ptr<QApplication> m_qt;
     // The reading ahead of the font configuration, the faces and the pictures.
@@ -98,7 +100,8 @@ private:
     QString m_title;
     std::unique_ptr<TRunEnds> m_runEnds;
     std::unique_ptr<QTranslator> m_translator;
-    // The output that the main form stands on while the screen of its size is up.
+    // The window that the main form stands in: the output, while the screen of its size is
+    // up on Xwayland, or the screen, where the panels' strips cross the board.
     std::unique_ptr<QWidget> m_output;
 };
 

@@ -114,6 +114,12 @@ public:
         const WId window = m_form->internalWinId();
         if (!window)
             return false;
+        // The frame, once the window manager states it after the window is up (kwin does
+        // so after the first activation), centres the form anew.
+        if (m_form->m_centreWithFrame && X11Display::isFrameExtentsChange(message, window)) {
+            QMetaObject::invokeMethod(
+                m_form, [form = m_form] { form->CentreWithFrame(); }, Qt::QueuedConnection);
+        }
         if (X11Display::destroyedWindow(message) == window) {
             QMetaObject::invokeMethod(
                 m_form, [form = m_form] { form->WindowDestroyed(); }, Qt::QueuedConnection);
@@ -149,13 +155,15 @@ void TForm::LoadDescription(const TFormDescription &d)
     KeyPreview = d.KeyPreview;
 
     Qt::WindowFlags flags = Qt::Window;
+    m_framed = d.BorderStyle != bsNone;
     if (d.BorderStyle == bsNone)
         flags = Qt::Window | Qt::FramelessWindowHint;
     else if (d.BorderStyle == bsToolWindow)
-        flags
-            = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    m_topmost = d.FormStyle == fsStayOnTop;
-    if (m_topmost)
+        // A dialog to the window manager: a utility window is hidden by some (kwin) while
+        // another program is active, which would leave the pupil a board that takes no input.
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint;
+    if (d.FormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
@@ -164,8 +172,10 @@ void TForm::LoadDescription(const TFormDescription &d)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);
-    if (d.BorderStyle == bsToolWindow)
-        setFixedSize(d.ClientWidth, d.ClientHeight);
+    // No form has a border the pupil could resize it by. The window manager is told so by
+    // equal least and largest sizes, and then maximizes none of them (mutter maximizes a
+    // resizable window nearly the screen's size, and keeps a maximized one above no more).
+    setFixedSize(d.ClientWidth, d.ClientHeight);
     if (d.Icon)
         setWindowIcon(LoadIcon(QString::fromUtf8(d.Icon)));
 
@@ -282,13 +292,13 @@ TKeyPressEvent TForm::KeyPressHandler(std::string_view)
 
 void TForm::SetWidth(int w)
 {
-    resize(w, height());
+    setFixedWidth(w);
     Realign();
 }
 
 void TForm::SetHeight(int h)
 {
-    resize(width(), h);
+    setFixedHeight(h);
     Realign();
 }
 
@@ -335,10 +345,15 @@ void TForm::PlaceOnScreen()
 {
     if (Position != poScreenCenter)
         return;
+    // The frame is asked of the window manager before the window shows, so that the window
+    // shows centred at once; Qt learns it only once the window is up, and some managers
+    // (kwin) state it only after the window's first activation.
+    if (m_framed && !m_toolFrame && windowHandle())
+        X11Display::requestFrameExtents(winId(), 100);
     CentreOnScreen();
     // A window manager tells the frame only once the window is up; the centring is then
     // done again with it, when the form is first activated.
-    m_centreWithFrame = windowHandle() && windowHandle()->frameMargins().isNull();
+    m_centreWithFrame = m_framed && WindowFrame().isNull();
     // Placed once: later showings keep wherever the window was last.
     Position = poDesigned;
 }
@@ -361,18 +376,47 @@ QRect ScreenIn(const QWidget *widget)
 
 } // namespace
 
-void TForm::CentreOnScreen()
+QMargins TForm::WindowFrame() const
+{
+    // A form without a border has no frame, whatever the window tree looks like. Where the
+    // window manager states no frame (_NET_FRAME_EXTENTS), Qt measures it from the windows
+    // around the form's, which some managers (kwin) nest so that a side comes out negative:
+    // that is no frame either.
+    if (!m_framed || !windowHandle())
+        return {};
+    if (const auto stated = X11Display::frameExtents(winId()))
+        return QMargins(stated->left, stated->top, stated->right, stated->bottom);
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
+}
+
+QPoint TForm::CentredOrigin(const QMargins &frame) const
 {
     // Centred by the window's outer size, the frame included; never above or left of the
     // screen's corner.
-    const QMargins frame = m_toolFrame ? TToolFrame::Margins()
-        : windowHandle()               ? windowHandle()->frameMargins()
-                                       : QMargins();
     const int outerWidth = width() + frame.left() + frame.right();
     const int outerHeight = height() + frame.top() + frame.bottom();
     const TDisplaySize screen = Screen ? Screen->Size() : PrimaryScreenSize();
-    const int left = screen.Left + std::max(0, (screen.Width - outerWidth) / 2);
-    const int top = screen.Top + std::max(0, (screen.Height - outerHeight) / 2);
+    return { screen.Left + std::max(0, (screen.Width - outerWidth) / 2),
+             screen.Top + std::max(0, (screen.Height - outerHeight) / 2) };
+}
+
+QRect TForm::ScreenPlace() const
+{
+    if (m_shownBefore || Position != poScreenCenter)
+        return geometry();
+    const QMargins frame = WindowFrame();
+    return { CentredOrigin(frame) + QPoint(frame.left(), frame.top()), size() };
+}
+
+void TForm::CentreOnScreen()
+{
+    const QMargins frame = m_toolFrame ? TToolFrame::Margins() : WindowFrame();
+    const QPoint origin = CentredOrigin(frame);
+    const int left = origin.x();
+    const int top = origin.y();
     if (m_toolFrame) {
         const QPoint origin = m_toolFrame->parentWidget()->mapToGlobal(QPoint());
         m_toolFrame->MoveTo(left - origin.x(), top - origin.y());
@@ -392,27 +436,26 @@ void TForm::CentreOnScreen()
     setGeometry(QRect(QPoint(left + frame.left(), top + frame.top()), size()));
 }
 
+void TForm::CentreWithFrame()
+{
+    if (!m_centreWithFrame || WindowFrame().isNull())
+        return;
+    m_centreWithFrame = false;
+    CentreOnScreen();
+}
+
 void TForm::Show()
 {
     RenewLostWindow();
     if (!m_shownBefore) {
         m_shownBefore = true;
         PlaceOnScreen();
+    } else if (m_lastPlace && !m_toolFrame) {
+        setGeometry(*m_lastPlace);
     }
     // An unmap that the server made before the window was mapped again is an old one.
     m_mappedAt = X11Display::requestMark();
     show();
-}
-
-void TForm::SetTopmost(bool topmost)
-{
-    // The form's own window, or the one it stands in.
-    QWindow *window = this->window()->windowHandle();
-    if (!window || !m_topmost)
-        return;
-    // Changed on the native window, which keeps it mapped; changing the widget's own
-    // flags would hide and re-create it.
-    window->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
 void TForm::PreviewKeyPress(char &Key)
@@ -505,8 +548,6 @@ int TForm::ShowModal()
     TForm *activeBefore = Application ? Application->ActiveForm() : nullptr;
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
 
-    if (mainForm && mainForm != this)
-        mainForm->SetTopmost(false);
     // Application-modal: every other window keeps its look but takes no input.
     setWindowModality(Qt::ApplicationModal);
     // A form is given its native window when it is first shown, in time to be made the main
@@ -525,10 +566,13 @@ int TForm::ShowModal()
     // focus back, so its return is no new activation.
     if (Application)
         Application->SetActiveForm(activeBefore);
+    // A window manager that takes the hidden window out of its frame leaves it on the root
+    // where the frame stood (mutter), and Qt takes that for the window's place: the place is
+    // kept from before, for the next showing.
+    m_lastPlace = geometry();
+    m_centreWithFrame = false;
     hide();
     setWindowModality(Qt::NonModal);
-    if (mainForm && mainForm != this)
-        mainForm->SetTopmost(true);
     if (activeBefore) {
         Application->ReturnKeyboard(activeBefore);
         if (focusBefore && activeBefore->isAncestorOf(focusBefore))
@@ -591,11 +635,8 @@ void TForm::FocusFirstControl()
 
 bool TForm::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_centreWithFrame) {
-        m_centreWithFrame = false;
-        if (windowHandle() && !windowHandle()->frameMargins().isNull())
-            CentreOnScreen();
-    }
+    if (e->type() == QEvent::WindowActivate)
+        CentreWithFrame();
     if (e->type() == QEvent::WindowActivate && Application) {
         if (Application->ActiveForm() != this) {
             Application->SetActiveForm(this);

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,17 +56,20 @@ public:
     // the same way.
     void Close();
     // Shows the form modally and returns its modal result once it is closed. Meanwhile the
-    // other forms take no input and the main form gives up its stay-on-top place.
+    // other forms take no input; the form stands in front of the main form as its transient,
+    // and the main form keeps its stay-on-top place, so that no other program's window comes
+    // between them or in front of the board.
     int ShowModal();
     // Shows the form, placing it first when it is shown for the first time.
     void Show();
+    // Where the form's client area will stand on the screen when it is shown: centred if it
+    // is placed so at its first showing, else where it stands now.
+    QRect ScreenPlace() const;
     // Shown modally: its modal loop runs and has not been told to end.
     bool IsModal() const;
 
     // The form's key preview: Key as it leaves the form's own OnKeyPress.
     void PreviewKeyPress(char &Key);
-
-    void SetTopmost(bool topmost);
 
     // From now on the form stands inside host, in a tool window's frame that the program
     // draws, instead of in a window of its own on the desktop; it is placed on the screen as
@@ -113,6 +117,14 @@ private:
     void RenewLostWindow();
     void PlaceOnScreen();
     void CentreOnScreen();
+    // The top-left corner of the window's frame (the client area's, without one) when the
+    // window is centred on the screen.
+    QPoint CentredOrigin(const QMargins &frame) const;
+    // Centres the form again by its frame, once the window manager has stated one after the
+    // first centring, which knew none.
+    void CentreWithFrame();
+    // The frame that the window manager drew around the form's own window, or none.
+    QMargins WindowFrame() const;
     void Realign();
     void FocusFirstControl();
     // Runs the form's modal loop until the form closes or the run ends.
@@ -125,9 +137,11 @@ private:
     TColor m_color = clWhite;
     TFontDescription m_font;
     TToolFrame *m_toolFrame = nullptr;
-    bool m_topmost = false;
+    bool m_framed = false;
     bool m_shownBefore = false;
     bool m_centreWithFrame = false;
+    // Where the form's own window stood as it was last hidden.
+    std::optional<QRect> m_lastPlace;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     bool m_windowLost = false;

@@ -150,7 +150,7 @@ class TFormAccessible : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TForm *form)
         : QAccessibleWidget(
-            form, form->windowType() == Qt::Tool ? QAccessible::Dialog : QAccessible::Window)
+            form, form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window)
     {
     }
 

@@ -5,40 +5,11 @@
 #include "xwaylandlook.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-namespace {
-
-// A window that covers the output in black, with the main form standing in it where the
-// screen of the main form's size shows. Closing it closes the main form.
-class OutputWindow : public QWidget {
-public:
-    OutputWindow(Qt::WindowFlags extraFlags, std::function<void()> closeMainForm)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | extraFlags)
-        , m_closeMainForm(std::move(closeMainForm))
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-        m_closeMainForm();
-    }
-
-private:
-    std::function<void()> m_closeMainForm;
-};
-
-} // namespace
 
 double OutputScale(const std::optional<TDisplaySize> &output, TDisplaySize designed)
 {
@@ -84,14 +55,4 @@ void ShowDesignedScreenOnOutput(double factor, TDisplaySize output, TDisplaySize
                        { designed.Width, designed.Height,
                          area.left() + margin(output.Width, designed.Width),
                          area.top() + margin(output.Height, designed.Height) });
-}
-
-std::unique_ptr<QWidget> MakeOutputWindow(Qt::WindowFlags extraFlags, const QString &title,
-                                          std::function<void()> closeMainForm)
-{
-    auto output = std::make_unique<OutputWindow>(extraFlags, std::move(closeMainForm));
-    output->setWindowTitle(title);
-    const TDisplaySize area = ScreenOutput();
-    output->setGeometry(area.Left, area.Top, area.Width, area.Height);
-    return output;
 }

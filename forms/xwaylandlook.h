@@ -6,11 +6,6 @@
 
 #include "displaysettings.h"
 
-#include <QString>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
 #include <optional>
 
 // Where no program may switch the display (Xwayland), the program shows the screen its
@@ -26,8 +21,3 @@ void ScaleWindowsBy(double factor);
 // Once Qt runs: a switch to designed's size brings up that screen, centred on output (in the
 // server's pixels), instead of asking the server.
 void ShowDesignedScreenOnOutput(double factor, TDisplaySize output, TDisplaySize designed);
-
-// The window that covers the output in black, for the main form to stand in while that
-// screen is up; closing it calls closeMainForm.
-std::unique_ptr<QWidget> MakeOutputWindow(Qt::WindowFlags extraFlags, const QString &title,
-                                          std::function<void()> closeMainForm);

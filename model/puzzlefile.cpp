@@ -195,9 +195,7 @@ TPuzzleFileReading Reader::read(std::string_view bytes)
         return TPuzzleFileReading { m_puzzle, m_errors };
     };
     if (bytes.size() > PuzzleFileMaxBytes)
-        return fail("файл больше " + std::to_string(PuzzleFileMaxBytes / 1024)
-                    + " КБ, а кроссворд — всего несколько строк: проверьте, что указан файл "
-                      "кроссворда");
+        return fail(PuzzleFileTooLarge().Message);
     if (const auto kind = NotPlainText(bytes))
         return fail(*kind);
 
@@ -318,21 +316,31 @@ std::optional<std::string> Reader::readRow(std::u32string_view line)
     const std::size_t colon = line.find(U':');
     if (colon == std::u32string_view::npos) {
         const auto blank = std::find_if(line.begin(), line.end(), IsBlank);
-        const std::u32string_view answer = line.substr(0, std::size_t(blank - line.begin()));
+        std::u32string_view answer = line.substr(0, std::size_t(blank - line.begin()));
         std::u32string_view rest = Trimmed(line.substr(answer.size()));
-        if (rest.empty())
-            return "у ответа " + Quoted(WithoutMarks(line))
-                + " нет вопроса: напишите его после двоеточия";
-        std::string instead;
-        if (IsDash(rest.front())) {
-            instead = ", а не " + Quoted(rest.substr(0, 1));
-            while (!rest.empty() && (IsBlank(rest.front()) || IsDash(rest.front())))
-                rest.remove_prefix(1);
+        // A sign typed for the colon: at the end of the answer, standing on its own after it,
+        // or between the answer and a clue that starts with a capital.
+        const std::size_t sign = answer.find_first_of(U";,.-=–—‒―");
+        std::u32string_view instead;
+        if (sign != std::u32string_view::npos && sign > 0
+            && (sign + 1 == answer.size() || IsCapitalLetter(answer[sign + 1])
+                || answer[sign] == U';' || answer[sign] == U',')) {
+            instead = answer.substr(sign, 1);
+            rest = Trimmed(line.substr(sign + 1));
+            answer = answer.substr(0, sign);
+        } else if (!rest.empty() && IsDash(rest.front())) {
+            instead = rest.substr(0, 1);
         }
+        while (!rest.empty() && (IsBlank(rest.front()) || IsDash(rest.front())))
+            rest.remove_prefix(1);
+        if (rest.empty())
+            return "у ответа " + Quoted(WithoutMarks(answer))
+                + " нет вопроса: напишите его после двоеточия";
         const std::u32string_view firstWord = rest.substr(
             0, std::size_t(std::find_if(rest.begin(), rest.end(), IsBlank) - rest.begin()));
-        return "между ответом и вопросом нужно двоеточие" + instead + ", например «" + Shown(answer)
-            + ": " + Shown(firstWord) + " …»";
+        return "между ответом и вопросом нужно двоеточие"
+            + (instead.empty() ? std::string() : ", а не " + Quoted(instead)) + ", например «"
+            + Shown(answer) + ": " + Shown(firstWord) + " …»";
     }
     const std::u32string_view answer = Trimmed(line.substr(0, colon));
     const std::u32string_view clue = Trimmed(line.substr(colon + 1));
@@ -488,6 +496,14 @@ std::optional<std::string> Reader::encodeText(std::u32string_view text, const ch
 }
 
 } // namespace
+
+TPuzzleFileError PuzzleFileTooLarge()
+{
+    return { 0,
+             "файл больше " + std::to_string(PuzzleFileMaxBytes / 1024)
+                 + " КБ, а кроссворд — всего несколько строк: проверьте, что указан файл "
+                   "кроссворда" };
+}
 
 TPuzzleFileReading ReadPuzzleFile(std::string_view bytes)
 {

@@ -60,6 +60,10 @@ struct TPuzzleFileReading {
 constexpr std::size_t PuzzleFileMaxBytes = 64 * 1024;
 constexpr int PuzzleFileMaxLineLength = 512; // characters
 
+// What a file larger than PuzzleFileMaxBytes is told, said once for the checker, which refuses
+// it before reading it, and the reader.
+TPuzzleFileError PuzzleFileTooLarge();
+
 // What a teacher is told to do with a file that is not plain text.
 inline constexpr std::string_view SaveAsPlainText = "сохраните как обычный текст .txt в UTF-8";
 

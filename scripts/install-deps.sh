@@ -32,6 +32,14 @@ x11-utils
 xauth
 xdotool
 openbox
+xfwm4
+xfce4-panel
+mutter
+kwin-x11
+kwin-style-breeze
+marco
+mate-panel
+mate-settings-daemon-common
 weston
 xwayland
 imagemagick

@@ -20,6 +20,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -88,9 +89,10 @@ std::string Source(const TCrosswordDefinition &d, std::string_view fileName)
     return out.str();
 }
 
-// The file's bytes, at most one more than a puzzle file may hold, so that a huge file or an
-// endless device costs no more than a small one; or what keeps it from being a puzzle file.
-// It is opened without waiting, so that a named pipe with no writer is refused at once.
+// The file's bytes, at most one more than a puzzle file may hold, so that a huge file costs no
+// more than a small one; or what keeps it from being a puzzle file: a file too large is refused
+// by its size before it is read, a device or a named pipe before anything is read from it. It
+// is opened without waiting, so that a named pipe with no writer is refused at once.
 std::variant<std::string, TPuzzleFileError> ReadBytes(const std::string &fileName)
 {
     const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -120,7 +122,10 @@ std::variant<std::string, TPuzzleFileError> ReadBytes(const std::string &fileNam
         error = TPuzzleFileError { 0,
                                    "это не файл, а устройство или канал: укажите сам файл "
                                    "кроссворда, например PUZZLE=geometry.txt" };
+    } else if (std::uintmax_t(status.st_size) > PuzzleFileMaxBytes) {
+        error = PuzzleFileTooLarge();
     } else {
+        // One byte more than may be: a file that grows meanwhile is still refused, unread.
         bytes.resize(PuzzleFileMaxBytes + 1);
         std::size_t filled = 0;
         while (filled < bytes.size()) {

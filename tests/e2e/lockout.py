@@ -1,6 +1,7 @@
 """lockout.py: states that would leave the pupil locked out or the board lost: windows destroyed
 by another client, and Enter held down on the completion dialog."""
 
+import re
 import sys
 import time
 
@@ -65,6 +66,12 @@ def a_destroyed_main_window_ends_the_program(crossword, state):
         ends_and_restores(program, server, "the main window was destroyed")
 
 
+def active_window(server):
+    text = server.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"]).stdout
+    match = re.search(r"window id # (0x[0-9a-f]+)", text)
+    return int(match.group(1), 16) if match else 0
+
+
 def minimise_under_openbox(server, window):
     start_window_manager(server)
     # The window manager frames the window anew; the request to minimise goes to it.
@@ -86,6 +93,11 @@ def a_main_window_taken_off_the_screen_comes_back(crossword, how):
             minimise_under_openbox(server, window)
         expect("the main window mapped again", mapped_when(server, TITLE, [window]), [window])
         program.focus(window)
+        if how != "unmapped":
+            # Until the window manager has taken the window for its active one, it may still
+            # hold the keyboard for itself, and a key goes to it.
+            expect("the window manager's active window",
+                   wait_until(lambda: active_window(server) == window, 5), True)
         expect("screen size while the program runs", server.screen_size(), SWITCHED)
         server.key("Escape")
         ends_and_restores(program, server, "Esc")

@@ -9,7 +9,8 @@ each thing it says (screenreader.py); run with the system's python3, as Orca is.
 import re
 import sys
 
-from board_look import ANSWERS, HINT_BUTTON, client_to_screen, start_and_check_window
+from board_look import (ANSWERS, CLOSE_BUTTON, HINT_BUTTON, client_to_screen,
+                        start_and_check_window)
 from screenreader import Orca, ScreenReaderBus
 from xharness import Program, XServer, case, expect, main, wait_until
 
@@ -107,6 +108,17 @@ def type_row(server, orca, cells, first, answer, row, since):
     return max(since, found)
 
 
+def end_with_the_close_button(server, orca, program, title_name, since):
+    """Closes the completion dialog with the blank and the program with its close button,
+    once Orca has the main window back. Not with a key: Qt holds each key until the screen
+    reader has answered for it, and one still held when the program ends is never freed."""
+    server.key("space")
+    wait_said(orca, title_name, since)
+    left, top, width, height = CLOSE_BUTTON
+    click_as_a_hand_does(server, orca, *client_to_screen(left + width // 2, top + height // 2))
+    expect("exit code after the close button", program.wait_exit(), 0)
+
+
 def expect_each_mark_said_once(orca, rows, twice=()):
     expect("times each row's mark was said", {row: count_said(orca, mark_name(row))
                                                for row in rows},
@@ -117,7 +129,7 @@ def expect_each_mark_said_once(orca, rows, twice=()):
 def orca_speaks_the_start_each_key_a_clicked_cell_the_marks_the_hint_and_the_end(crossword):
     with XServer("xvfb", 1024, 768) as server, ScreenReaderBus(server) as bus, \
             Orca(bus) as orca, Program(crossword, server) as program:
-        window, app, since = start(server, bus, orca, program, TITLE_NAME, CELL_1)
+        _, app, since = start(server, bus, orca, program, TITLE_NAME, CELL_1)
         expect("the window's name said at the start, not the program's",
                [text for text in orca.said_since(0) if "crossword" in text], [])
         cells = cells_of(bus, app)
@@ -155,15 +167,14 @@ def orca_speaks_the_start_each_key_a_clicked_cell_the_marks_the_hint_and_the_end
         expect("the congratulation said with its dialog", says(done, "Готово!"), True)
         # Orca has said the last dialog: every earlier event has been handled.
         expect_each_mark_said_once(orca, range(1, 11))
-        server.key("space")
-        program.end_with_escape(window)
+        end_with_the_close_button(server, orca, program, TITLE_NAME, since)
 
 
 @case(timeout=180)
 def orca_praises_a_board_solved_alone_and_says_nothing_as_a_mark_goes(crossword_four_rows):
     with XServer("xvfb", 1024, 768) as server, ScreenReaderBus(server) as bus, \
             Orca(bus) as orca, Program(crossword_four_rows, server) as program:
-        window, app, since = start(server, bus, orca, program, "Геометрия",
+        _, app, since = start(server, bus, orca, program, "Геометрия",
                                    "1 по горизонтали, 4 буквы:", title="crossword-four-rows")
         cells = cells_of(bus, app)
         since = type_row(server, orca, cells, 1, FOUR_ROWS[0], 1, since)
@@ -189,8 +200,7 @@ def orca_praises_a_board_solved_alone_and_says_nothing_as_a_mark_goes(crossword_
         since, done = wait_said(orca, "Отлично!", since)
         expect("the praise said with its dialog", says(done, "Готово!"), True)
         expect_each_mark_said_once(orca, range(1, 5), twice={1})
-        server.key("space")
-        program.end_with_escape(window)
+        end_with_the_close_button(server, orca, program, "Геометрия", since)
 
 
 if __name__ == "__main__":

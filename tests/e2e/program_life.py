@@ -1,6 +1,7 @@
 """program_life.py: the program's life on real X servers, start to exit, and its display switch."""
 
 import contextlib
+import ctypes
 import os
 import re
 import socket
@@ -57,9 +58,9 @@ def switches_and_restores_on_signal(crossword, name):
 
 
 @case
-def a_signal_before_the_window_exists_still_ends_the_normal_way(crossword):
+def a_signal_before_the_window_exists_ends_the_start(crossword):
     """The handlers stand from the first line of main: a signal that comes while the program
-    is still starting waits until the message loop runs, then ends the run."""
+    is still starting ends it at once, with the display as it was found."""
     with XServer("xorg") as server:
         with started_with_default_signals(crossword, server, "SIGUSR1") as program:
             # The watcher is forked right after the handlers are installed.
@@ -268,13 +269,7 @@ def a_record_left_by_a_copy_that_is_gone_is_ignored(crossword):
     """A copy killed together with its watcher leaves its record on the root window; a later
     copy returns to what it found itself, not to that record."""
     with XServer("xorg") as server:
-        with crashable(crossword, server) as program:
-            start_and_check_window(program, server, SWITCHED)
-            os.kill(watcher_of(program), signal.SIGKILL)
-            program.send_signal(signal.SIGKILL)
-            expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
-        if record_on_root(server) is None:
-            raise AssertionError("the killed copy left no record behind to test with")
+        killed_with_its_watcher(crossword, server)
         server.run(["xrandr", "-s", "800x600"])
         with Program(crossword, server) as program:
             window = start_and_check_window(program, server, SWITCHED)
@@ -311,8 +306,7 @@ def the_display_comes_back_however_the_program_is_killed(crossword, kill):
             elif kill == "process_group":
                 os.killpg(pid, signal.SIGKILL)
             else:
-                os.kill(watcher, signal.SIGKILL)
-                os.kill(pid, signal.SIGKILL)
+                kill_with_its_watcher(program)
             expect(f"exit status after the kill {kill}", program.wait_exit(), -signal.SIGKILL)
         if kill == "program_and_watcher":
             # Nothing is left to put the display back; the next copy finds it as the killed
@@ -378,12 +372,20 @@ def session_env(server):
     return {"XDG_RUNTIME_DIR": runtime}
 
 
+def kill_with_its_watcher(program):
+    """The program and its watcher killed together: the program is stopped first, so that it
+    cannot start another watcher in between."""
+    watcher = watcher_of(program)
+    program.send_signal(signal.SIGSTOP)
+    os.kill(watcher, signal.SIGKILL)
+    program.send_signal(signal.SIGKILL)
+
+
 def killed_with_its_watcher(crossword, server):
     """A copy and its watcher killed together, which leaves the copy's record behind."""
     with crashable(crossword, server) as program:
         start_and_check_window(program, server, SWITCHED)
-        os.kill(watcher_of(program), signal.SIGKILL)
-        program.send_signal(signal.SIGKILL)
+        kill_with_its_watcher(program)
         expect("exit status after SIGKILL", program.wait_exit(), -signal.SIGKILL)
     if record_on_root(server) is None:
         raise AssertionError("the killed copy left no record behind to test with")
@@ -452,6 +454,52 @@ def a_record_that_does_not_fit_the_server_is_ignored_with_one_line(crossword, re
         expect(f"lines the program said {said}", len(said), 1)
         expect(f'the line says the record is ignored: "{said[0]}"',
                "ignored" in said[0] and "record" in said[0], True)
+
+
+def destroy_selection_owner(server, selection):
+    """Destroys, from a client of its own, the window that owns the selection; its id."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(server.display.encode())
+    if not display:
+        raise AssertionError(f"cannot open {server.display}")
+    try:
+        owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, selection.encode(), 0))
+        if owner:
+            x11.XDestroyWindow(display, owner)
+        x11.XSync(display, 0)
+        return owner
+    finally:
+        x11.XCloseDisplay(display)
+
+
+@case
+def a_copy_whose_window_another_client_destroys_still_counts(crossword):
+    """Another client destroys the window by which the first copy holds the display; a second
+    copy then takes the display as the first found it, and the first one's end does not put
+    it back while the second runs."""
+    with XServer("xorg") as server:
+        with Program(crossword, server) as first:
+            start_and_check_window(first, server, SWITCHED)
+            expect("a window held the first copy's place",
+                   destroy_selection_owner(server, "_CROSSWORD_DISPLAY_COPY_0") != 0, True)
+            with Program(crossword, server) as second:
+                expect("windows of the two copies", len(wait_windows(server, 2)), 2)
+                first.send_signal(signal.SIGTERM)
+                expect("exit code of the first copy", first.wait_exit(), 0)
+                expect("screen size while the second copy runs", server.screen_size(), SWITCHED)
+                second.send_signal(signal.SIGTERM)
+                expect("exit code of the second copy", second.wait_exit(), 0)
+                expect("screen size after both ends", server.screen_size(), START)
+        expect("the root window's record after both ends", record_on_root(server), None)
 
 
 def silent_socket(folder, name="silent"):
@@ -596,6 +644,8 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
     if subprocess.run(["sh", "-c", "command -v dbus-launch"], capture_output=True).returncode:
         raise Unavailable("dbus-launch is not installed")
     with XServer("xvfb", *START) as server:
+        # The daemons launched for this case's program carry this case's own folder: others
+        # launched for programs of other cases may outlive their servers for a while.
         # dbus-launch keeps the launched bus's address in the home folder, which a package
         # build's suite may not write: the session gets a home of its own.
         home = os.path.join(server.tmp, "home")
@@ -609,16 +659,20 @@ def a_bus_that_the_program_launches_inherits_none_of_its_settings(crossword):
 
                 def launched():
                     daemons[:] = [pid for pid in processes_named("^dbus-daemon$")
-                                  if (environment_of(pid) or {}).get("DISPLAY") == server.display]
+                                  if (environment_of(pid) or {}).get("XDG_RUNTIME_DIR")
+                                  == env["XDG_RUNTIME_DIR"]]
                     return daemons
 
-                expect("bus daemons launched for the display", len(wait_until(launched, 5)), 1)
+                # Qt may ask for the bus from two threads at once, and libdbus then launches two.
+                expect("bus daemons launched for the display", bool(wait_until(launched, 5)),
+                       True)
                 program.send_signal(signal.SIGTERM)
                 expect("exit code after SIGTERM", program.wait_exit(), 0)
-            inherited = environment_of(daemons[0])
-            expect("the program's settings in the bus daemon's environment",
-                   {name: inherited[name] for name in PROGRAMS_OWN_SETTINGS if name in inherited},
-                   {})
+            for daemon in daemons:
+                inherited = environment_of(daemon) or {}
+                expect(f"the program's settings in the environment of the bus daemon {daemon}",
+                       {name: inherited[name] for name in PROGRAMS_OWN_SETTINGS
+                        if name in inherited}, {})
         finally:
             for pid in daemons:
                 os.kill(pid, signal.SIGTERM)
