@@ -75,8 +75,10 @@ TARGETS = {
     "startup_ratio_desktop": ("<=", 1.15),
     "startup_ratio_desktop_switch": ("<=", 1.25),
     "startup_cpu_ratio": ("<=", 1.30),
+    # No worse than before the classroom's settings came in beyond the noise: 1.25 every core,
+    # about 1.07 cold, where 21 pairs move by 0.1.
     "startup_ratio": ("<=", 1.30),
-    "startup_ratio_cold": ("<=", 1.30),
+    "startup_ratio_cold": ("<=", 1.20),
     "rss_ratio": ("<=", 1.10),
     "key_cpu_ratio": ("<=", 1.0),
     "check_ns": ("<", 1000),

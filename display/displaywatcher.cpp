@@ -112,7 +112,12 @@ namespace {
     // place and is told what the program holds.
     void replace()
     {
-        delete WatcherGone;
+        // Called from the notifier's own signal, too: it goes once that has returned.
+        if (WatcherGone) {
+            WatcherGone->setEnabled(false);
+            WatcherGone->deleteLater();
+            WatcherGone = nullptr;
+        }
         if (ToWatcher >= 0) {
             close(ToWatcher);
             ToWatcher = -1;

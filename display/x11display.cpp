@@ -771,7 +771,9 @@ bool restoreConfiguration(const std::string &name, const SavedDisplay &saved, bo
         return false;
     if (programGone && saved.slot >= 0) {
         // The server clears the program's slot once it has taken in that the program's
-        // connection closed; until then the program would count as another copy that runs.
+        // connection closed. Waiting for that first, the watchers of two copies killed
+        // together cannot both find the other copy still running: the later of the two
+        // clears is seen by the watcher that waited for it, after the earlier one.
         const Atom atom = copyAtom(display, saved.slot);
         for (int waited = 0; waited < 1000; ++waited) {
             if (XGetSelectionOwner(display, atom) != saved.marker)
@@ -903,20 +905,32 @@ std::vector<TDisplaySize> reservedStrips()
     Display *display = applicationDisplay();
     if (!display)
         return {};
+    // One round trip for the three names; where no window manager ever named its list of
+    // windows, none is asked for, and a screen without one costs two round trips in all.
+    char *names[]
+        = { const_cast<char *>("_NET_CLIENT_LIST"), const_cast<char *>("_NET_WM_STRUT_PARTIAL"),
+            const_cast<char *>("_NET_WM_STRUT") };
+    Atom atoms[3] = {};
+    XInternAtoms(display, names, 3, True, atoms);
+    const auto [clientList, partialStrut, wholeStrut] = atoms;
+    if (clientList == None)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    const std::vector<unsigned long> windows
+        = listProperty(display, root, clientList, XA_WINDOW, 4096);
+    if (windows.empty() || (partialStrut == None && wholeStrut == None))
+        return {};
     // A window of the list may be gone by the time it is read (BadWindow).
     ErrorTrap trap(display);
-    const Window root = DefaultRootWindow(display);
     const auto screen = rootSize(display, root);
     if (!screen)
         return {};
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    const Atom partialStrut = XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False);
-    const Atom wholeStrut = XInternAtom(display, "_NET_WM_STRUT", False);
     std::vector<TDisplaySize> strips;
-    for (const unsigned long window : listProperty(display, root, clientList, XA_WINDOW, 4096)) {
-        std::vector<unsigned long> strut
-            = listProperty(display, window, partialStrut, XA_CARDINAL, 12);
-        if (strut.size() != 12)
+    for (const unsigned long window : windows) {
+        std::vector<unsigned long> strut;
+        if (partialStrut != None)
+            strut = listProperty(display, window, partialStrut, XA_CARDINAL, 12);
+        if (strut.size() != 12 && wholeStrut != None)
             strut = listProperty(display, window, wholeStrut, XA_CARDINAL, 4);
         for (const TDisplaySize &strip : stripsOfStrut(strut, screen->Width, screen->Height))
             strips.push_back(strip);

@@ -53,7 +53,8 @@ public:
 
     // The main form asks the application to end; a modal form ends its modal loop with
     // mrCancel; any other form hides. A form whose window another client destroyed closes
-    // the same way.
+    // the same way, and so does one other than the main form whose window another client
+    // unmapped; the main form then shows again, or the run ends where it cannot.
     void Close();
     // Shows the form modally and returns its modal result once it is closed. Meanwhile the
     // other forms take no input; the form stands in front of the main form as its transient,

@@ -54,6 +54,8 @@ lintian
 devscripts
 reuse
 dbus
+dbus-x11
+procps
 at-spi2-core
 python3-pyatspi
 orca

@@ -104,6 +104,20 @@ def a_main_window_taken_off_the_screen_comes_back(crossword, how):
 
 
 @case
+def a_main_window_kept_off_the_screen_ends_the_run(crossword):
+    """A client that unmaps the main window again each time it shows, as a window manager
+    that does not let it show: the run ends, and the display comes back."""
+    with XServer("xorg") as server, Program(crossword, server) as program:
+        window = program.find_window(TITLE)
+        program.focus(window)
+        deadline = time.monotonic() + 8
+        while program.process.poll() is None and time.monotonic() < deadline:
+            server.run(["xdotool", "windowunmap", str(window)], check=False)
+            time.sleep(0.05)
+        ends_and_restores(program, server, "the main window was kept off the screen")
+
+
+@case
 def enter_held_on_the_completion_dialog_keeps_the_board(crossword):
     with XServer("xorg") as server, Program(crossword, server) as program:
         server.set_keyboard_layouts()

@@ -259,6 +259,28 @@ def copies_keep_the_display_switched_until_the_last_ends(crossword, order):
         expect("the root window's record after every end", record_on_root(server), None)
 
 
+@case
+def copies_killed_together_bring_the_display_back(crossword):
+    """pkill -9 of the name ends every copy at once: the watchers of both, each finding the
+    other copy gone too, leave the display as the first copy found it."""
+    with XServer("xorg") as server, contextlib.ExitStack() as stack:
+        copies = []
+        for n in range(2):
+            copies.append(stack.enter_context(crashable(crossword, server)))
+            expect(f"windows of the {n + 1} copies", len(wait_windows(server, n + 1)), n + 1)
+        watchers = [watcher_of(copy) for copy in copies]
+        ours = {copy.process.pid for copy in copies}
+        for pid in processes_named("crossword") & ours:
+            os.kill(pid, signal.SIGKILL)
+        for copy in copies:
+            expect("exit status after the kill", copy.wait_exit(), -signal.SIGKILL)
+        expect("screen size after both copies were killed",
+               wait_until(lambda size: size == START, 5, read=server.screen_size), START)
+        for watcher in watchers:
+            expect_watcher_gone(watcher)
+        expect("the root window's record after the kill", record_on_root(server), None)
+
+
 def wait_windows(server, count):
     return wait_until(lambda ids: len(ids) == count, 10,
                       read=lambda: server.visible_windows(TITLE))
