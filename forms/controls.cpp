@@ -326,6 +326,10 @@ TEdit::TEdit(TForm *parent)
     // then counts for it as one the pointer landed in, read by its text ("blank") instead of
     // by its name.
     setFocusPolicy(Qt::TabFocus);
+    // The box says where its caret stands once, as it is made: QLineEdit tells a screen reader
+    // the first time it does, which would be as the box loses the focus to the next cell, one
+    // event more for every key on the first pass over the board (see Clear).
+    setCursorPosition(0);
     SetColor(clWindow);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_text.clear();

@@ -179,9 +179,9 @@ public:
     void SetBounds(int left, int top, int width, int height);
     // Emptied with no undo step: QLineEdit's clear() keeps every removed text in the undo
     // history, which a cell emptied at every key would grow for as long as the run lasts. An
-    // empty box is left alone: emptying it again would still tell a screen reader that its
-    // caret moved, one event more for every key, and a screen reader that falls behind drops
-    // events (Orca: once 50 wait), the announcement of a solved row among them.
+    // empty box is left alone: a screen reader hears of every change made to a box, and one
+    // that falls behind drops events (Orca: once 50 wait), a solved row's announcement among
+    // them.
     void Clear()
     {
         if (!text().isEmpty())

@@ -208,7 +208,10 @@ class Orca:
             # is full; to a terminal it writes each line as it ends. So the log goes to a
             # pseudo-terminal, read here as Orca writes. Its end here stays open as long as the
             # case lasts: with no end open, the other one reads as closed.
-            master, self._terminal = os.openpty()
+            try:
+                master, self._terminal = os.openpty()
+            except OSError as error:
+                raise Unavailable(f"no pseudo-terminal for Orca's debug log: {error}")
             tty.setraw(self._terminal)
             threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
             argv.append(f"--debug-file={os.ttyname(self._terminal)}")

@@ -17,12 +17,12 @@ struct RepeatCase : NamedCase {
 
 class HoldingEnter : public MainWindowTest, public testing::WithParamInterface<RepeatCase> {
 protected:
-    void repeat(Qt::Key key, const QString &text, int times)
+    void repeat(Qt::Key key, const QString &text, int times, QWindow *window = mainWindow())
     {
         for (int i = 0; i < times; ++i) {
             if (GetParam().pairs)
-                QTest::simulateEvent(mainWindow(), false, key, Qt::NoModifier, text, true);
-            QTest::simulateEvent(mainWindow(), true, key, Qt::NoModifier, text, GetParam().pairs);
+                QTest::simulateEvent(window, false, key, Qt::NoModifier, text, true);
+            QTest::simulateEvent(window, true, key, Qt::NoModifier, text, GetParam().pairs);
         }
     }
 };
@@ -50,6 +50,25 @@ TEST_P(HoldingEnter, OnTheCompletionDialogKeepsTheBoardAndItsReleaseShowsTheDial
     EXPECT_TRUE(cell(1)->text().isEmpty());
     EXPECT_EQ(focusedCell(), 2);
     EXPECT_EQ(dialogs.seen().size(), 2u);
+}
+
+// Enter still held from the showing that its press closed, the release of Shift brings the
+// dialog back: Enter repeats into it and comes up there, and only then closes it.
+TEST_P(HoldingEnter, KeepsTheCompletionDialogUpThatAnotherKeyBroughtBack)
+{
+    dialogs.expect(CloseBy::EnterPress);
+    typeText(solution());
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    bool upAfterRepeats = false;
+    dialogs.expect(CloseBy::Enter, [&] {
+        repeat(Qt::Key_Return, QStringLiteral("\r"), 20, Form2->windowHandle());
+        upAfterRepeats = dialogIsUp();
+        sendKey(false, Form2->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
+    });
+    pressKey(Qt::Key_Shift);
+    ASSERT_EQ(dialogs.seen().size(), 2u) << "the release of Shift finds the board complete";
+    EXPECT_TRUE(upAfterRepeats) << "a repeat of the held Enter closed the dialog";
+    EXPECT_FALSE(Form2->isVisible()) << "Enter, pressed anew, did not close the dialog";
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, HoldingEnter,

@@ -308,16 +308,25 @@ protected:
         while (m_enterHeld && !Application->Terminated()) {
             m_enterHeld = false;
             ASSERT_TRUE(waitForMainWindow()) << "the main window did not get the focus back";
-            const bool pairs = pick(2) == 0;
-            for (int i = pick(8); i > 0; --i) {
-                if (pairs)
-                    QTest::simulateEvent(mainWindow(), false, Qt::Key_Return, Qt::NoModifier,
-                                         QStringLiteral("\r"), true);
-                QTest::simulateEvent(mainWindow(), true, Qt::Key_Return, Qt::NoModifier,
-                                     QStringLiteral("\r"), pairs);
-            }
-            sendKey(false, mainWindow(), Qt::Key_Return, QStringLiteral("\r"));
+            repeatThenRelease(mainWindow(), m_random);
         }
+    }
+
+    // The held Enter repeats in window a few times, then comes up.
+    static void repeatThenRelease(QWindow *window, std::mt19937_64 &random)
+    {
+        const auto pick = [&random](int below) {
+            return std::uniform_int_distribution<int>(0, below - 1)(random);
+        };
+        const bool pairs = pick(2) == 0;
+        for (int i = pick(8); i > 0; --i) {
+            if (pairs)
+                QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier,
+                                     QStringLiteral("\r"), true);
+            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                                 pairs);
+        }
+        sendKey(false, window, Qt::Key_Return, QStringLiteral("\r"));
     }
 
     // Each showing of the dialog is closed in one of the ways a pupil has.
@@ -326,6 +335,19 @@ protected:
         noteDialog(seen.TookKeys);
         if (!seen.TookKeys)
             return std::nullopt;
+        // Enter, held since its press closed the dialog, is still down as the dialog comes up
+        // again (the release of another key brought it back): it repeats into the dialog,
+        // which must stay up, and comes up there before the pupil closes the dialog. A key
+        // goes down only once it has come up.
+        std::function<void()> whileUp;
+        if (m_enterHeld) {
+            m_enterHeld = false;
+            whileUp = [this] {
+                repeatThenRelease(Form2->windowHandle(), m_dialogRandom);
+                if (!dialogIsUp())
+                    m_dialogFailures.push_back("the repeats of a held Enter closed the dialog");
+            };
+        }
         // Now and then another client takes the dialog off the screen: it closes, as one
         // destroyed.
         static constexpr CloseBy ways[]
@@ -336,7 +358,7 @@ protected:
         const CloseBy way
             = ways[std::uniform_int_distribution<int>(0, std::size(ways) - 1)(m_dialogRandom)];
         m_enterHeld = way == CloseBy::EnterPress;
-        return DialogPlan { way, {} };
+        return DialogPlan { way, std::move(whileUp) };
     }
 
     // What the dialog shows must be what the board asked for.
