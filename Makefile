@@ -110,7 +110,7 @@ test-plain: build
 # (scripts/test-as-nobody.sh; it needs root, and says so where it has none): every kind of
 # test, the end-to-end ones by a few cases of each server and of the screen reader's view,
 # without the package's build (a minute) and the monkey, which need nothing of the user.
-NOBODY_TESTS := ^(model|window|display|pictures|puzzles|sheet|desktop)\.|^e2e\.(desktop_view|orca_speech\.orca_praises|solving|board_view\.window_shows|wayland_desktop\.the_board_fills|program_life\.(escape_ends|a_bus_that))
+NOBODY_TESTS := ^(model|window|startahead|display|pictures|puzzles|sheet|desktop)\.|^e2e\.(desktop_view|orca_speech\.orca_praises|solving|board_view\.window_shows|wayland_desktop\.the_board_fills|program_life\.(escape_ends|a_bus_that))
 NOBODY_LEFT_OUT := PackagesOfEachCrossword|Monkey
 test-nobody: build
 	sh scripts/test-as-nobody.sh $(BUILD_DIR) -j$$(nproc) -R '$(NOBODY_TESTS)' -E '$(NOBODY_LEFT_OUT)'

@@ -1,5 +1,5 @@
 // displaysettings.cpp: the display's size and its mode switch, over XRandR on X11.
-#include "displaysettings.h"
+#include "display.h"
 
 #include "displaywatcher.h"
 #include "x11display.h"

@@ -1,8 +1,9 @@
-// x11display.h: the X server's screen size and its mode switch over XRandR, with no X11 type in
-// view.
+// x11display.h: inside the display library, the X server's screen size, the mode switch over
+// XRandR and the saved configuration, with no X11 type in view (display.h has what the rest
+// of the program asks of the server).
 #pragma once
 
-#include "displaysettings.h"
+#include "display.h"
 
 #include <array>
 #include <cstdint>
@@ -24,21 +25,6 @@ struct ModeInfo {
 // that size. A request carries no refresh rate, so the output's own preference decides
 // first and the highest rate after it.
 int chooseMode(const std::vector<ModeInfo> &modes, int width, int height);
-
-// What the X server named by DISPLAY is, asked on a connection of its own before the
-// application object exists.
-struct ServerInfo {
-    // Xwayland, the X server of a Wayland desktop, where no client may change the display.
-    bool isXwayland = false;
-    // On Xwayland, the primary output's place and size in the server's pixels; none when
-    // unknown, and never asked of another server.
-    std::optional<TDisplaySize> primaryOutput;
-};
-
-// Nothing when no X display can be opened. The connection stays open until endFirstLook.
-std::optional<ServerInfo> describeServer();
-// Once Qt has connected to the server: closes the connection of describeServer.
-void endFirstLook();
 
 // True when the application runs on an X11 connection; only then is the server asked.
 bool isAvailable();
@@ -125,65 +111,11 @@ bool restoreConfiguration(const std::string &displayName, const SavedDisplay &sa
 // The name of the display that the application's connection goes to, empty without one.
 std::string displayName();
 
-// True when event, a native event as Qt hands it to native event filters, is the window
-// manager's request to close the window (WM_PROTOCOLS with WM_DELETE_WINDOW).
-bool isCloseRequest(const void *event, unsigned long window);
-
-// Asks the server to repeat a held key by presses alone, with no release between them, for
-// this program's connection; nothing without an X11 connection.
-void repeatKeysByPressesAlone();
-
-// Tells the application's own connection, as a window manager would, that window (one of
-// the application's top-level windows) is the active window now; the X input focus is not
-// touched. Nothing without an X11 connection.
-void announceActiveWindow(unsigned long window);
-
-// The strips along the screen's edges that windows reserve for themselves, the desktop's
-// panels and docks (_NET_WM_STRUT_PARTIAL, or _NET_WM_STRUT for a whole edge), in the root
-// window's pixels as it is now. A window manager keeps every other window out of them but a
-// full-screen one. Empty without an X11 connection or where no window reserves one.
-std::vector<TDisplaySize> reservedStrips();
-
 // The strips that one window's strut reserves on a screen of width x height: strut holds the
 // 12 values of _NET_WM_STRUT_PARTIAL (left, right, top, bottom depth, then the first and last
 // pixel along the edge of each) or the 4 of _NET_WM_STRUT (whole edges); each strip is cut
 // to the screen, and those that are empty left out.
 std::vector<TDisplaySize> stripsOfStrut(std::vector<unsigned long> strut, int width,
                                         int height);
-
-// The frame that a window manager draws around a window, in pixels on each side.
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-
-// The frame that the window manager states it draws around window (_NET_FRAME_EXTENTS), or
-// nothing where it states none (yet); nothing without an X11 connection.
-std::optional<FrameExtents> frameExtents(unsigned long window);
-
-// Asks the window manager to state the frame it will draw around window, one of the
-// application's top-level windows that is not mapped yet (_NET_REQUEST_FRAME_EXTENTS), and
-// waits at most timeoutMs milliseconds for its answer, so that the window can be placed by its
-// outer size before it shows. False where no window manager offers that or none answers in
-// time.
-bool requestFrameExtents(unsigned long window, int timeoutMs);
-
-// True when event tells that the window manager stated another frame for window.
-bool isFrameExtentsChange(const void *event, unsigned long window);
-
-// The window that event reports destroyed (another client may destroy any window), or 0.
-unsigned long destroyedWindow(const void *event);
-
-// A mark of the application's requests to the server so far: events that the server made
-// before it took in the requests after the mark carry an earlier one. 0 without X11.
-std::uint32_t requestMark();
-// The window that event, made by the server after the mark after, reports unmapped, or 0.
-unsigned long unmappedWindow(const void *event, std::uint32_t after);
-// Whether window is mapped now, as the server has it; nothing without an X11 connection.
-std::optional<bool> isMapped(unsigned long window);
-// Whether the window manager holds window minimised now; false without an X11 connection.
-bool isMinimised(unsigned long window);
-// Maps window, one of the application's, again in front, behind the toolkit's back (which
-// still holds it shown); nothing without an X11 connection.
-void mapAgain(unsigned long window);
 
 } // namespace X11Display

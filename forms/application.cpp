@@ -2,7 +2,7 @@
 #include "application.h"
 
 #include "coverwindow.h"
-#include "displaywatcher.h"
+#include "display.h"
 #include "form.h"
 #include "picture.h"
 #include "qtenvironment.h"
@@ -10,7 +10,6 @@
 #include "screen.h"
 #include "sessionbus.h"
 #include "startahead.h"
-#include "x11display.h"
 #include "xwaylandlook.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // application.h: the application object, which owns the forms and runs the message loop.
 #pragma once
 
-#include "displaysettings.h"
+#include "display.h"
 #include "startuperror.h"
 
 #include <QIcon>

@@ -4,7 +4,7 @@
 // a window of its own cannot stand where it must.
 #pragma once
 
-#include "displaysettings.h"
+#include "display.h"
 
 #include <QString>
 #include <QWidget>

@@ -43,6 +43,11 @@ std::vector<TGraphicControl *> AccessibleControls(QObject *object)
     return controls;
 }
 
+bool IsDialog(const QWidget *form)
+{
+    return form->windowType() == Qt::Dialog;
+}
+
 class TDrawnControlAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
     TDrawnControlAccessible(TForm *form, const TGraphicControl *control)
@@ -84,12 +89,19 @@ public:
     }
 
     // A screen reader says a notification when it is shown (Orca: its role's name, then
-    // its name), where a graphic is read only when someone reviews the window.
+    // its name), where a graphic is read only when someone reviews the window. A dialog's
+    // text is its message, which the dialog's description reads out with it: a paragraph,
+    // not a loose label, which a screen reader would read out a second time (Orca: after
+    // the description, where the label holds three words or more).
     QAccessible::Role role() const override
     {
         if (const auto *image = dynamic_cast<const TImage *>(m_control))
             return image->Announced ? QAccessible::Notification : QAccessible::Graphic;
-        return QAccessible::StaticText;
+        return m_form && IsDialog(m_form) ? QAccessible::Paragraph : QAccessible::StaticText;
+    }
+    bool isText() const
+    {
+        return role() == QAccessible::StaticText || role() == QAccessible::Paragraph;
     }
 
     QAccessible::State state() const override
@@ -104,7 +116,7 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && role() == QAccessible::StaticText)
+        if (type == QAccessible::TextInterface && isText())
             return static_cast<QAccessibleTextInterface *>(this);
         return nullptr;
     }
@@ -150,7 +162,7 @@ class TFormAccessible : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TForm *form)
         : QAccessibleWidget(
-            form, form->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window)
+            form, IsDialog(form) ? QAccessible::Dialog : QAccessible::Window)
     {
     }
 
@@ -160,7 +172,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    // A dialog is described by its message, the text of its labels: a screen reader reads
+    // A dialog is described by its message, the text of its paragraphs: a screen reader reads
     // the description with the dialog's title, where it would read loose labels only when
     // they hold several words (Orca: three), and a message of one word ("Отлично!", a hint's
     // answer) would go unheard.
@@ -172,7 +184,7 @@ public:
         for (TGraphicControl *control : AccessibleControls(object())) {
             QAccessibleInterface *child = drawnChild(control);
             const QString text = child->text(QAccessible::Name);
-            if (child->role() == QAccessible::StaticText && !text.isEmpty())
+            if (child->role() == QAccessible::Paragraph && !text.isEmpty())
                 message << text;
         }
         return message.join(u' ');

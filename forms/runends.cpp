@@ -4,9 +4,8 @@
 // the window manager's close of the main form, and Alt+F4.
 #include "runends.h"
 
-#include "displaywatcher.h"
+#include "display.h"
 #include "toolframe.h"
-#include "x11display.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // screen.h: the screen object, which reports the display's size.
 #pragma once
 
-#include "displaysettings.h"
+#include "display.h"
 
 class TScreen {
 public:

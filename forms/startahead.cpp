@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // startahead.cpp: the start's work ahead, on a thread of its own: the font configuration, the
-// descriptions' faces and their pictures.
+// descriptions' faces and their pictures; and the letter cells made in their own font.
 #include "startahead.h"
 
 #include "description.h"
+#include "form.h"
 #include "picture.h"
+
+#include <QApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -86,4 +89,17 @@ std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces)
 {
     PrepareEnvironment();
     return std::async(std::launch::async, ReadingAhead(std::move(faces)));
+}
+
+TEditsMadeIn::TEditsMadeIn(TForm &form, const TFontDescription &font)
+    : m_applicationFont(QApplication::font())
+{
+    const QFont made = MakeFont(font);
+    QApplication::setFont(made);
+    form.setFont(made);
+}
+
+TEditsMadeIn::~TEditsMadeIn()
+{
+    QApplication::setFont(m_applicationFont);
 }

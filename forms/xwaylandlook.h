@@ -4,7 +4,7 @@
 // output, in a black window that covers it.
 #pragma once
 
-#include "displaysettings.h"
+#include "display.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // setdisplaymode.cpp: hands the display-mode request to the display settings.
 #include "setdisplaymode.h"
 
-#include "displaysettings.h"
+#include "display.h"
 
 void SetDisplayMode(std::uint16_t width, std::uint16_t height)
 {

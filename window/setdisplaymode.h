@@ -1,7 +1,7 @@
 // setdisplaymode.h: the switch of the display to a given width and height.
 #pragma once
 
-#include "devmode.h"
+#include "display.h"
 
 #include <cstdint>
 

@@ -131,7 +131,7 @@ def typed_letters_and_a_solved_row_are_read_then_the_hint_dialog(crossword):
         expect("the dialog's title", dialog.name, "Подсказка")
         expect("the dialog's description, its message", dialog.description, ANSWERS[0])
         expect("the dialog's text", [text_of(label) for label in
-                                     bus.of_role(dialog, pyatspi.ROLE_LABEL)], [ANSWERS[0]])
+                                     bus.of_role(dialog, pyatspi.ROLE_PARAGRAPH)], [ANSWERS[0]])
         expect("the dialog's button", [b.name for b in
                                        bus.of_role(dialog, pyatspi.ROLE_PUSH_BUTTON)], ["ОК"])
         server.key("Return")

@@ -1,7 +1,6 @@
 // displaysettings_test.cpp: the display-mode switch against a real X server that the e2e
 // harness starts; the first argument names the kind of server the cases are written for.
-#include "devmode.h"
-#include "displaysettings.h"
+#include "display.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -18,6 +18,7 @@ TITLE_NAME = 'Кроссворд "Тамбирелла"'
 CELL_1 = "1 по горизонтали, 5 букв: Единица масс, равная 1000 кг."
 CELL_6 = "2 по горизонтали, 3 буквы: Прямоугольный параллелепипед, у которого все ребра равны."
 CELL_9 = "3 по горизонтали, 8 букв: Сумма длин всех сторон многоугольника."
+PRAISE_AFTER_HINT = "С подсказкой и я бы сумел!"
 FOUR_ROWS = ["круг", "отгадка", "ось", "овал"]
 
 
@@ -163,8 +164,9 @@ def orca_speaks_the_start_each_key_a_clicked_cell_the_marks_the_hint_and_the_end
         for row, answer in enumerate(ANSWERS[1:], 2):
             since = type_row(server, orca, cells, first, answer, row, since)
             first += len(answer)
-        since, done = wait_said(orca, "С подсказкой и я бы сумел!", since)
+        since, done = wait_said(orca, PRAISE_AFTER_HINT, since)
         expect("the congratulation said with its dialog", says(done, "Готово!"), True)
+        expect("times the congratulation was said", count_said(orca, PRAISE_AFTER_HINT), 1)
         # Orca has said the last dialog: every earlier event has been handled.
         expect_each_mark_said_once(orca, range(1, 11))
         end_with_the_close_button(server, orca, program, TITLE_NAME, since)
@@ -199,6 +201,7 @@ def orca_praises_a_board_solved_alone_and_says_nothing_as_a_mark_goes(crossword_
             first += len(answer)
         since, done = wait_said(orca, "Отлично!", since)
         expect("the praise said with its dialog", says(done, "Готово!"), True)
+        expect("times the praise was said", count_said(orca, "Отлично!"), 1)
         expect_each_mark_said_once(orca, range(1, 5), twice={1})
         end_with_the_close_button(server, orca, program, "Геометрия", since)
 

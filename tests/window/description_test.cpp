@@ -198,8 +198,8 @@ TEST(BuiltWindow, MainWindowFollowsItsDescription)
         EXPECT_FALSE(form.v[k]->Visible()) << "mark " << k;
 }
 
-// The cells show their own font, and the application's font is the same before and after:
-// the cells' menu, a window of its own, shows in it.
+// The cells are made in their own font, and the application's font is the same before and
+// after: the cells' menu, a window of its own, shows in it.
 TEST(BuiltWindow, BoardIsBuiltWithTheApplicationsFontLeftAsItWas)
 {
     const QFont before = QApplication::font();

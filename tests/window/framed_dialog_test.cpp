@@ -3,7 +3,7 @@
 #include "harness.h"
 
 #include "application.h"
-#include "displaysettings.h"
+#include "display.h"
 #include "toolframe.h"
 
 #include <QApplication>
