@@ -4,6 +4,7 @@
 #include "coverwindow.h"
 #include "display.h"
 #include "form.h"
+#include "formaccessible.h"
 #include "picture.h"
 #include "qtenvironment.h"
 #include "runends.h"
@@ -158,6 +159,8 @@ TApplication::TApplication(int &argc, char **argv, TDisplaySize designedScreen)
     // One look on every desktop: the windows are laid out to the pixel.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
+    // A screen reader sees every form's drawn controls besides its windowed ones.
+    InstallFormAccessibility();
     // The run ends when the main form closes, not when its last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
     // The edit boxes' own menu speaks the language of the program's texts.

@@ -1,9 +1,9 @@
 // controls.cpp: painting and input of the form library's controls.
 #include "controls.h"
 
+#include "accessiblenotice.h"
 #include "fonts.h"
 #include "form.h"
-#include "formaccessible.h"
 #include "picture.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include "application.h"
 #include "display.h"
 #include "fonts.h"
-#include "formaccessible.h"
 #include "picture.h"
 #include "screen.h"
 #include "toolframe.h"
@@ -138,7 +137,6 @@ TForm::TForm()
     , m_windowWatch(std::make_unique<WindowWatch>(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    InstallFormAccessibility();
     // Installed once for the application, however many forms there are.
     QCoreApplication::instance()->installEventFilter(&TheHeldKeys());
 }

@@ -5,6 +5,7 @@
 // each through an interface of its own that reads the control's state whenever it is asked.
 #include "formaccessible.h"
 
+#include "accessiblenotice.h"
 #include "controls.h"
 #include "form.h"
 

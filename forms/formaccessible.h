@@ -2,13 +2,6 @@
 // controls that have something to read.
 #pragma once
 
-#include <QAccessible>
-
-class TGraphicControl;
-
 // Makes every form answer the accessibility layer with its drawn controls as children.
 // Called once, before the first form is shown; later calls do nothing.
 void InstallFormAccessibility();
-
-// Tells a screen reader, if one listens, that a drawn control was shown, hidden or renamed.
-void NotifyAccessibleChange(const TGraphicControl &control, QAccessible::Event change);
