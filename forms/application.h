@@ -93,6 +93,8 @@ private:
     std::unique_ptr<QApplication> m_qt;
     // The reading ahead of the font configuration, the faces and the pictures.
     std::future<void> m_ahead;
+    // The main window's backing store made present.
+    std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;

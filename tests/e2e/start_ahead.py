@@ -11,7 +11,7 @@ from xharness import Program, XServer, case, expect, main
 
 RULES = ["TheReadingThreadIsNotTakenForQtsMainThread", "QtMovesNoEntryOfTheEnvironment",
          "QtSetsTheLocaleThatIsSetAlready", "QApplicationLeavesTheFontConfigurationUnread",
-         "EditBoxesMadeInTheirFontLookUpNoOtherFace"]
+         "EditBoxesMadeInTheirFontLookUpNoOtherFace", "TheBackingStoreIsAnImageOfTheWindowsSize"]
 
 
 @case(rule=RULES)

@@ -11,6 +11,8 @@
 #include "startahead.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QWidget>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -212,4 +214,21 @@ TEST(StartAhead, EditBoxesMadeInTheirFontLookUpNoOtherFace)
     auto *box = new TEdit(&plain);
     box->SetFontDescription(cells);
     EXPECT_TRUE(asksFontconfig(plainly.text())) << "a box made plainly asks for no other face";
+}
+
+// The main window's backing store is made present by taking it for a QImage: Qt's platform
+// makes it one (the xcb platform, a shared memory image), of the window's size.
+TEST(StartAhead, TheBackingStoreIsAnImageOfTheWindowsSize)
+{
+    QApplication app(argc, argv);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(2, 2, 1020, 764);
+    window.winId();
+    std::future<void> present = MakeBackingStorePresent(&window);
+    ASSERT_TRUE(present.valid()) << "the backing store is not a QImage on "
+                                 << QGuiApplication::platformName().toStdString();
+    present.get();
+    const auto *image = dynamic_cast<const QImage *>(window.backingStore()->paintDevice());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), window.size() * window.devicePixelRatio());
 }
