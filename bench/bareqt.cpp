@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bareqt.cpp: the floor that the crossword is measured against: a bare Qt window of the
 // crossword's size and place, with one label and one light-yellow edit box where cell 1 stands.
 // The edit box holds one letter at a time, as a cell does: each typed letter is selected, so

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // checkboard.cpp: the cost of the check that runs after every key release, on the built-in
 // board: with every cell holding one wrong letter, with the board solved, and with one cell
 // holding 1 MiB of text, as much as a paste can put there.

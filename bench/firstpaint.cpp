@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // firstpaint.cpp: starts a program and reports when its window first shows on the screen.
 //
 //     firstpaint [--hold] [--cpus LIST] [--cold] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]

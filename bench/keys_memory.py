@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """keys_memory.py: the crossword's resident memory over a long session of typing.
 
     python3 bench/keys_memory.py BUILD_DIR [--keys N] [--warmup N] [--limit-kb KB]

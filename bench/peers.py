@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """peers.py: the crossword beside two word games a school might pick instead, from Debian.
 
     python3 bench/peers.py BUILD_DIR [--runs N]

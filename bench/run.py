@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """run.py: the crossword measured side by side with a bare Qt window of the same size.
 
     python3 bench/run.py BUILD_DIR [--pairs N] [--cold-pairs N] [--keys N] [--idle SECONDS]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xtestkeys.cpp: types a text as a keyboard does, through XTest, on keycodes of the current
 // layout: each character's own key is pressed and released, nothing in the keymap changes.
 //

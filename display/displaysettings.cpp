@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // displaysettings.cpp: the display's size and its mode switch, over XRandR on X11.
 #include "display.h"
 

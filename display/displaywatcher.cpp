@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // displaywatcher.cpp: the watcher process and the socket through which the program tells it
 // what to restore.
 #include "displaywatcher.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // displaywatcher.h: inside the display library, what the switch tells the display watcher
 // (display.h has the watcher's start and its end at once).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11display.cpp: the screen size and the mode switch, asked of the X server over XRandR.
 #include "x11display.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11display.h: inside the display library, the X server's screen size, the mode switch over
 // XRandR and the saved configuration, with no X11 type in view (display.h has what the rest
 // of the program asks of the server).

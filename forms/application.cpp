@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // application.cpp: the application object, which owns the forms and runs the message loop.
 #include "application.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // controls.cpp: painting and input of the form library's controls.
 #include "controls.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // controls.h: the controls that the windows are made of: shapes, pictures and labels drawn
 // on the form's surface, and edit boxes and buttons with windows of their own.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // description.h: a window and its controls described as data, from which the window is built.
 #pragma once
 

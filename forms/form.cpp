@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // form.cpp: building a form from its description, painting its drawn controls, activation,
 // closing and the modal loop.
 #include "form.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // form.h: a top-level window built from its description, with the form library's events,
 // key preview, closing and modal showing.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // formaccessible.cpp: the accessible interfaces of a form and of its drawn controls.
 //
 // Labels and pictures are painted by their form and have no widget, so Qt's accessibility

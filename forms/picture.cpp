@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picture.cpp: JPEG and GIF decoding through libjpeg and giflib, and the loading of resources.
 #include "picture.h"
 

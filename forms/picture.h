@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picture.h: the decoders of the pictures that the window descriptions carry.
 #pragma once
 

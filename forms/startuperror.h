@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startuperror.h: the errors that stop the program before it can show its windows.
 #pragma once
 

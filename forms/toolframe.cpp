@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toolframe.cpp: a tool window's frame drawn by the program inside another of its windows.
 #include "toolframe.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // toolframe.h: the frame that a tool window gets where it stands inside another window of the
 // program instead of on the desktop: a thin border and a small caption bar with the caption
 // and a close box, drawn by the program, which a drag on the caption bar moves.

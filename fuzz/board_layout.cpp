@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // board_layout.cpp: ComputeBoardLayout for any window width. The grid is centred on the width
 // and moves with it while nothing else changes; every row stands on its own
 // line with its cells side by side; the colours mark cell 1 and the key column.

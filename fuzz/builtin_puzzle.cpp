@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // builtin_puzzle.cpp: the crossword the fuzz targets run on: the built-in puzzle file, read by
 // the model's own reader when the target starts.
 #include "puzzlefile.h"

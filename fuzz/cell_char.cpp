@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cell_char.cpp: IsCellChar over the code page, and the code page's conversions, for any
 // characters. A typed character reaches IsCellChar as its code-page byte, or as '?' when the
 // code page lacks it: a cell then takes exactly Backspace and the letters а to я, whatever

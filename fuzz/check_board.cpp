@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check_board.cpp: CheckBoard on any cell texts. A row is right exactly when its cells, joined,
 // spell its answer; each row's state depends on its own cells alone; the counts and the closing
 // message follow the states.

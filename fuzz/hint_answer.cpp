@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hint_answer.cpp: HintAnswer for any cell number. A number up to the first row's length names
 // row 1 (0 and below included), a number of the board names the row that holds that cell, and a
 // number beyond the board names none.

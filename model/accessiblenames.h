@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // accessiblenames.h: the short names that a screen reader reads for the board's cells and
 // marks, in code page 1251.
 #pragma once

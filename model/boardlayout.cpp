@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // boardlayout.cpp: the board's geometry, computed once from the puzzle and the window width.
 #include "boardlayout.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // boardlayout.h: where the letter cells, number labels and marks of the board stand.
 #pragma once
 

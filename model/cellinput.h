@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cellinput.h: the rules of the letter cells: what a cell accepts, where the focus goes
 // next, and how the cells' colours change.
 #pragma once

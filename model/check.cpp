@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check.cpp: the check of the typed letters against the answers, and the hint's choice.
 #include "check.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check.h: which rows hold their word, whether the crossword is solved, and the hint.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // colors.h: cell colours as 24-bit values, red in the low byte, or a system colour.
 #pragma once
 

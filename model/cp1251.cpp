@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cp1251.cpp: conversion of whole texts between the code page and UTF-16.
 #include "cp1251.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cp1251.h: the single-byte Cyrillic code page in which every text of the crossword is kept.
 #pragma once
 

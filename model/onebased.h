@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // onebased.h: a fixed table indexed from 1, as slots and cells are numbered.
 #pragma once
 

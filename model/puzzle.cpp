@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzle.cpp: the counts and cell numbering derived from a crossword definition.
 #include "puzzle.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzle.h: the built-in keyword crossword and the arithmetic of its slots and cells.
 #pragma once
 

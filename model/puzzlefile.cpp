@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlefile.cpp: reading a puzzle file and holding it to the rules, line by line.
 #include "puzzlefile.h"
 

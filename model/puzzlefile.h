@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlefile.h: the crossword as a teacher writes it, a UTF-8 text file, read and held to
 // the puzzle rules with messages in the teacher's words.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // texts.h: the messages that the board's logic puts into the message dialog, and the words
 // of the names that a screen reader reads for the board.
 #pragma once

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install-deps.sh: installs the Debian packages that building, running and testing need.
 # Fast when everything is there already: it only asks dpkg.
 set -e

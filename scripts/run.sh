@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh: runs the crossword on the display at hand, or briefly on a private one with a screenshot.
 set -u
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // builtinkeycells.h: the built-in puzzle's key cells, counted by hand from its definition,
 // which the model and window tests check the program's own numbering against.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picturegen.cpp: draws the program's pictures and writes them in the formats the program carries.
 //
 // Usage: picturegen FOLDER. Writes background.jpg, mark.gif, dialog.jpg and icon.ico into FOLDER,

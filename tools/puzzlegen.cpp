@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlegen.cpp: checks a puzzle file and turns it into the crossword the program is built with.
 //
 //     puzzlegen FILE OUTPUT.cpp    writes the definition as C++ when FILE breaks no rule

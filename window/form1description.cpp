@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // form1description.cpp: the main window's description. Positions are pixels at 96 per inch
 // in the client area; font heights are character heights in pixels.
 #include "form1description.h"

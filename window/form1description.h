@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // form1description.h: the main window as data: its properties and its 38 controls in order.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // form2description.cpp: the message dialog's description: a line of text, a picture that is
 // painted over the text's right part, and the OK button.
 #include "form2description.h"

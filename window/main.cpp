@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main.cpp: the program block: creates the main window and the hidden dialog, then runs
 // the message loop until the main window closes.
 #include "application.h"

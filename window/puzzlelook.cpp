@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlelook.cpp: a puzzle's texts and rows measured in the main window's fonts and boxes.
 #include "puzzlelook.h"
 

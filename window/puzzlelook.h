@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlelook.h: whether a puzzle looks right in the main window at 1024 x 768.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // setdisplaymode.cpp: hands the display-mode request to the display settings.
 #include "setdisplaymode.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // setdisplaymode.h: the switch of the display to a given width and height.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // unit1.cpp: the main window's handlers: the board set-up, the letter cells' input, the
 // check after every key release, the hint, and the end of the program.
 #include "unit1.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // unit1.h: the main window: the board of letter cells, the clues, the hint and close buttons.
 #pragma once
 

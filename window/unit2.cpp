@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // unit2.cpp: the message dialog. Its users set the caption and the text, then show it
 // modally; OK, Enter, the blank or the close box close it.
 #include "unit2.h"

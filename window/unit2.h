@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // unit2.h: the message dialog that shows a hint or the congratulation.
 #pragma once
 

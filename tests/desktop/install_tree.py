@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """install_tree.py: installs the build as a package would and checks the tree as a desktop reads it.
 
 Usage: install_tree.py BUILD_DIR WORK_DIR

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """package.py: builds the Debian packages as `make package` builds them and checks them as a
 distribution and a school would.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // choosemode_test.cpp: which of an output's modes the display switch takes for a size.
 #include "x11display.h"
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """board_look.py: where the main window's parts stand on screen, and how screenshots are read."""
 
 import os

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """board_pixels.py: the board on the screen, pixel for pixel as in the reference screenshots.
 
 The references in reference/ are whole screens under Xorg at 1024 x 768: the fresh board, and

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """board_view.py: the main window on a real 1024 x 768 screen, read back pixel by pixel."""
 
 import os

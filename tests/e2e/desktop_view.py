@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """desktop_view.py: the running program as the desktop sees it: its window's class against the
 menu entry, and its windows as a screen reader reads them over AT-SPI.
 

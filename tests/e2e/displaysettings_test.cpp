@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // displaysettings_test.cpp: the display-mode switch against a real X server that the e2e
 // harness starts; the first argument names the kind of server the cases are written for.
 #include "display.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """input_edges.py: input that the cells must not take, and commands that come from the system."""
 
 import sys

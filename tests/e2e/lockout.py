@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """lockout.py: states that would leave the pupil locked out or the board lost: windows destroyed
 by another client, and Enter held down on the completion dialog."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """program_life.py: the program's life on real X servers, start to exit, and its display switch."""
 
 import contextlib

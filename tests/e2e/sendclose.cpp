@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sendclose.cpp: asks a window to close, as a window manager's close button does, by sending
 // it WM_DELETE_WINDOW; destroying the window instead would not let the program end itself.
 #include <X11/Xlib.h>

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """solving.py: the crossword solved on a real keyboard, its marks, hint and closing dialog."""
 
 import sys

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """wayland_desktop.py: the program on a Wayland desktop, under a headless weston with Xwayland,
 and where no X server can be reached at all."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """window_manager.py: the two windows under real window managers and their panels, as on a
 pupil's desktop: the board over every panel and every other window, the dialog in front of it."""
 

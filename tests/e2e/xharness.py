@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """xharness.py: real X servers for the e2e tests, and the program run and driven on them.
 
 Adding an end-to-end case

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // accessiblenames_test.cpp: the names that a screen reader reads for the cells and the marks.
 #include "accessiblenames.h"
 #include "cp1251.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // boardlayout_test.cpp: where the board puts its cells, colours, clue lines and labels.
 #include "boardlayout.h"
 #include "builtinkeycells.h"

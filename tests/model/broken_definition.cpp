@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // broken_definition.cpp: a crossword definition that breaks the rule BROKEN_RULE names. It
 // must not compile; expect_compile_error.cmake checks that the compiler names the rule.
 #include "puzzle.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // builtin_file_test.cpp: the built-in puzzle file gives, byte for byte, the crossword written
 // out here by hand.
 #include "puzzle.h"

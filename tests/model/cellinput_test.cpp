@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cellinput_test.cpp: what a cell accepts, where the focus goes, how cells change colour.
 #include "cellinput.h"
 

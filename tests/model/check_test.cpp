@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check_test.cpp: the check of the typed letters against the answers, and the hint.
 #include "check.h"
 #include "cp1251.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cp1251_test.cpp: the mapping between code-page bytes and Unicode characters.
 #include "cp1251.h"
 

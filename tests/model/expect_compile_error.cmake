@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # expect_compile_error.cmake: compiles SOURCE with -DBROKEN_RULE=RULE and passes only when the
 # compiler refuses it with a message that names that rule ("rule RULE broken").
 execute_process(

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzle_test.cpp: the built-in crossword, its counts and cell numbering, and its rules.
 #include "cp1251.h"
 #include "puzzle.h"

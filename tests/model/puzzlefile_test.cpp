@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlefile_test.cpp: how a puzzle file is read: the key column and shifts that follow from
 // the marks, and the freedom a hand-written file has in its line ends, comments and blanks.
 #include "cp1251.h"

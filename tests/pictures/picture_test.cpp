@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picture_test.cpp: the pictures the program carries, their file formats, and the decoders.
 #include "picture.h"
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Crossword developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # redraw_and_compare.cmake: builds the picture generator, lets it draw into an empty folder and
 # compares every file it wrote, byte for byte, with the committed one in the resources folder.
 #   cmake -DBUILD_DIR=... -DRESOURCES=... -DOUT=... -P redraw_and_compare.cmake

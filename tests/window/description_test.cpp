@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // description_test.cpp: the two window descriptions hold the designed controls, and the
 // windows built from them carry those controls in order, in place and in their fonts.
 #include "application.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // devmode_test.cpp: the bytes of the display-settings record that asks for a new mode.
 #include "setdisplaymode.h"
 

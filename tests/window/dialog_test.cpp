@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dialog_test.cpp: the hint, the check with its marks and congratulation, and the message
 // dialog as the main window shows it.
 #include "harness.h"

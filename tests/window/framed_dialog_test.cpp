@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // framed_dialog_test.cpp: the message dialog where the screen is shown inside a window that
 // covers the output: it stands in that window, in the frame that the program draws.
 #include "harness.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // harness.cpp: the window tests' fixture, key and mouse input through the windows, the
 // dialog answerer and the message-loop runner.
 #include "harness.h"

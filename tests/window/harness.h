@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // harness.h: the window tests' fixture: the two windows as the program block makes them, and
 // input sent through the windows as the platform routes it, with the dialog answered.
 #pragma once

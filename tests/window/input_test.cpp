@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // input_test.cpp: typing, clicking and tabbing in the letter cells of the main window, and
 // the keys that end the program.
 #include "harness.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // longsession_test.cpp: what a long session at the board must survive: a key held down on
 // the completion dialog, and cells emptied over and over.
 #include "harness.h"

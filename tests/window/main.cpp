@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main.cpp: runs the window tests with one application object on the offscreen platform.
 #include "application.h"
 

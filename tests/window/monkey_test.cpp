@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // monkey_test.cpp: thousands of seeded random events on the main window, as a pupil bored
 // with the crossword might send them, with the board's rules checked after every one.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Crossword developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // puzzlelook_test.cpp: what the puzzle checker lets through is what the main window shows.
 #include "harness.h"
 #include "puzzlefile.h"
