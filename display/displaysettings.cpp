@@ -29,7 +29,14 @@ void Hold(const TDisplaySize &current, std::uint32_t width, std::uint32_t height
     if (!saved)
         return;
     Saved = Held { *saved, current };
-    DisplayWatcher::hold(X11Display::displayName(), *saved);
+    // A display found at the size asked for, and standing at it, has nothing to be put back
+    // however the program ends: no watcher is started for it. One that another copy switched,
+    // or that is about to be switched, is the watcher's before the switch.
+    const auto is = [&](int w, int h) {
+        return std::uint32_t(w) == width && std::uint32_t(h) == height;
+    };
+    if (!is(saved->foundWidth, saved->foundHeight) || !is(current.Width, current.Height))
+        DisplayWatcher::hold(X11Display::displayName(), *saved);
 }
 
 bool Restore()

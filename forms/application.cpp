@@ -213,12 +213,10 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-void TApplication::PrepareProcess(int argc, char **argv)
+void TApplication::PrepareProcess()
 {
-    DisplayWatcher::RunIfWatcher(argc, argv);
     InstallEndHandlers();
     EndTheStartAtOnceOnSignals();
-    DisplayWatcher::start();
 }
 
 void TApplication::CloseMainForm()

@@ -36,11 +36,10 @@ public:
     // The fewest bits per pixel that the windows are drawn with.
     static constexpr int MinimumDepth = 15;
 
-    // First thing in main: a process spawned as the display watcher runs as that and ends.
-    // Otherwise the signals that ask the program to end are caught (until Run, each ends the
-    // start at once, with the display as it was found; from then on each closes the main
-    // form), SIGPIPE is ignored, and the display watcher is spawned.
-    static void PrepareProcess(int argc, char **argv);
+    // First thing in main: the signals that ask the program to end are caught (until Run,
+    // each ends the start at once, with the display as it was found; from then on each closes
+    // the main form), and SIGPIPE is ignored.
+    static void PrepareProcess();
 
     // Lays the windows out in pixels at 96 per inch whatever the desktop's scale, and
     // turns the signals that ask for an end into a close of the main form. Throws

@@ -23,8 +23,6 @@
 //   QApplication exists. The pictures' bytes are taken from the resources on the main thread.
 // - The main thread waits for the font configuration and the faces before Qt's font database
 //   opens (the first font that a control asks for), so that the configuration is read once.
-// - Nothing forks while it runs: the display watcher is forked first thing in main (one that
-//   replaces it later is spawned).
 // - MakeBackingStorePresent takes the window's backing store for a QImage, as Qt's xcb
 //   platform makes it (startahead_test checks that it still does); a store of another kind
 //   is left to the first paint.

@@ -10,7 +10,7 @@
 
 int main(int argc, char **argv)
 {
-    TApplication::PrepareProcess(argc, argv);
+    TApplication::PrepareProcess();
     try {
         TApplication application(argc, argv, { DisplayWidth, DisplayHeight });
         Application->Initialize();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // display.h: what the form library and the windows may ask of the display: the switch request
 // and its answer, the screen's size, what the server is, the window manager's messages, and the
-// watcher's start and end.
+// watcher's end at once.
 #pragma once
 
 #include <array>
@@ -169,28 +169,21 @@ void mapAgain(unsigned long window);
 
 // The watcher, a small process of the program's own that puts the display back when the
 // program ends without doing so itself (killed outright, crashed, its X connection broken).
-namespace DisplayWatcher {
-
-// First thing in main: where the command line names the watcher's role, the process is the
-// watcher that start() spawned, and this runs it and never returns; otherwise it does nothing.
-void RunIfWatcher(int argc, char **argv);
-
-// Starts the watcher, while the process has one thread: a fork of the program, in a session
-// and process group of its own and under a name other than the program's, so that neither a
-// kill of the program's process group nor one of the program's name reaches it. The watcher
-// waits on a socket from the program and ends when the program does; if the program then
-// still held a switched display, the watcher first restores the saved configuration. A
+// The display's first hold starts it (the switch does, and only where the display is to stand
+// other than it was found): display-watch, the executable beside the program's, spawned in a
+// session and process group of its own and under a name other than the program's, so that
+// neither a kill of the program's process group nor one of the program's name reaches it. The
+// watcher waits on a socket from the program and ends when the program does; if the program
+// then still held a switched display, the watcher first restores the saved configuration. A
 // program that exits (rather than being killed) waits for its watcher to end. A watcher that
 // dies is replaced as soon as the application's event loop sees it gone (or the next message
-// finds it gone) by the program's own executable, spawned anew in the watcher's role (no
-// fork: threads run then), and the new one is told what is held.
-// Without a watcher (the fork failed, or start was never called) every other call to it does
-// nothing.
-void start();
+// finds it gone), and the new one is told what is held. Where none can be started the program
+// runs without one, and says so in one line on stderr.
+namespace DisplayWatcher {
 
 // From a signal handler, for an end at once: the watcher restores what is held now (the
 // program's own connection still open), and this returns once it has ended or after two
-// seconds. Async-signal-safe.
+// seconds; nothing where no watcher runs. Async-signal-safe.
 void endAtOnce();
 
 } // namespace DisplayWatcher

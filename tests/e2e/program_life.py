@@ -6,6 +6,7 @@ import contextlib
 import ctypes
 import os
 import re
+import shutil
 import socket
 import subprocess
 import signal
@@ -59,16 +60,25 @@ def switches_and_restores_on_signal(crossword, name):
             expect("the root window's record after the end", record_on_root(server), None)
 
 
-@case
-def a_signal_before_the_window_exists_ends_the_start(crossword):
-    """The handlers stand from the first line of main: a signal that comes while the program
-    is still starting ends it at once, with the display as it was found."""
+# The moments of the start at which a signal comes: as soon as the handlers stand (the first
+# line of main), and as soon as the watcher runs, which the display's hold starts right before
+# the switch.
+START_MOMENTS = {"handlers_stand": lambda pid: _catches(pid, signal.SIGUSR1),
+                 "display_held": lambda pid: _watchers(pid)}
+
+
+@case(moment=list(START_MOMENTS))
+def a_signal_before_the_window_exists_ends_the_start(crossword, moment):
+    """A signal that comes while the program is still starting ends it at once, with the
+    display as it was found: switched or not yet, it comes back."""
     with XServer("xorg") as server:
         with started_with_default_signals(crossword, server, "SIGUSR1") as program:
-            # The watcher is forked right after the handlers are installed.
-            wait_until(lambda: _watchers(program.process.pid), 5, interval=0.001)
+            expect(f"the start has come so far ({moment})",
+                   bool(wait_until(lambda: START_MOMENTS[moment](program.process.pid), 5,
+                                   interval=0.001)), True)
             program.send_signal(signal.SIGUSR1)
-            end_and_check_restore(program, server, "SIGUSR1 at the start")
+            end_and_check_restore(program, server, f"SIGUSR1 at the start ({moment})")
+        expect("the root window's record after the end", record_on_root(server), None)
 
 
 @case
@@ -91,16 +101,33 @@ def _executable(pid):
         return None
 
 
-def _watchers(pid):
-    """The running watchers of the program pid: its children that run its own executable (a
-    child that has ended and waits to be reaped has none)."""
+def _children(pid):
     try:
         with open(f"/proc/{pid}/task/{pid}/children") as f:
-            children = [int(child) for child in f.read().split()]
+            return [int(child) for child in f.read().split()]
     except FileNotFoundError:
         return []
+
+
+def _watchers(pid):
+    """The running watchers of the program pid: its children that run the display-watch beside
+    its own executable, or that executable itself, as a copy of the program made to watch
+    would (a child that has ended and waits to be reaped runs none)."""
     program = _executable(pid)
-    return [child for child in children if program and _executable(child) == program]
+    if not program:
+        return []
+    watcher = os.path.join(os.path.dirname(program), "display-watch")
+    return [child for child in _children(pid) if _executable(child) in (watcher, program)]
+
+
+def _catches(pid, sig):
+    """True when the process pid has a handler of its own for sig."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            caught = next(line for line in f if line.startswith("SigCgt:"))
+    except (FileNotFoundError, StopIteration):
+        return False
+    return bool(int(caught.split()[1], 16) >> (sig - 1) & 1)
 
 
 def watcher_of(program):
@@ -362,6 +389,53 @@ def a_program_whose_watcher_is_killed_starts_another(crossword):
             expect("the root window's record after SIGKILL", record_on_root(server), None)
 
 
+# Screens that need no switch: an Xvfb of 1024 x 768, and Xorg set to it before the start.
+NO_SWITCH = {"xvfb": ("xvfb", []), "xorg": ("xorg", [["xrandr", "-s", "1024x768"]])}
+
+
+@case(server_kind=list(NO_SWITCH))
+def no_watcher_runs_where_the_display_needs_no_switch(crossword, server_kind):
+    """A display that already stands at 1024 x 768 has nothing to be put back: the program
+    starts no watcher, and runs and ends as anywhere else."""
+    kind, commands = NO_SWITCH[server_kind]
+    with XServer(kind, *SWITCHED) as server:
+        for command in commands:
+            server.run(command)
+        with Program(crossword, server, env=session_env(server)) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            # The display is held, or not, before the window is made; the program has handled
+            # all that came before the window's pings.
+            program.handled(window)
+            expect("watchers of the program", _watchers(program.process.pid), [])
+            program.end_with_escape(window)
+        expect("screen size after Esc", server.screen_size(), SWITCHED)
+        expect("the root window's record after Esc", record_on_root(server), None)
+        with open(program.output) as f:
+            expect("what the program said", f.read(), "")
+
+
+@case
+def without_its_watcher_the_program_says_so_and_switches_all_the_same(crossword):
+    """A crossword whose folder lacks display-watch switches and restores as ever, and says in
+    one line that a kill would leave the display switched."""
+    with XServer("xorg") as server:
+        folder = os.path.join(server.tmp, "alone")
+        os.mkdir(folder)
+        alone = shutil.copy(crossword, os.path.join(folder, "crossword"))
+        with Program(alone, server, env=session_env(server)) as program:
+            window = start_and_check_window(program, server, SWITCHED)
+            expect("watchers of the program", _watchers(program.process.pid), [])
+            program.end_with_escape(window)
+        expect("screen size after Esc", server.screen_size(), START)
+        expect("the root window's record after Esc", record_on_root(server), None)
+        with open(program.output) as f:
+            said = f.read().splitlines()
+        expect(f"lines the program said {said}", len(said), 1)
+        expect(f'the line names the watcher that is missing: "{said[0]}"',
+               said[0].startswith("crossword: ") and os.path.join(folder, "display-watch")
+               in said[0], True)
+
+
 # A mode of 1280 x 1024 that a user added, beside the one that the server's configuration has.
 ADDED_MODE = ["1280x1024_added", "109.00", "1280", "1328", "1440", "1688", "1024", "1025", "1028",
               "1066", "+hsync", "+vsync"]
@@ -595,7 +669,9 @@ def a_bus_that_never_answers_holds_the_start_about_a_second(crossword, bus):
 def a_signal_ends_a_start_that_a_silent_bus_holds(crossword, name):
     with XServer("xorg") as server, silent_bus(server, "silent_session_bus") as env:
         with started_with_default_signals(crossword, server, name, env=env) as program:
-            wait_until(lambda: _watchers(program.process.pid), 5, interval=0.001)
+            expect("the handlers stand",
+                   wait_until(lambda: _catches(program.process.pid, getattr(signal, name)), 5,
+                              interval=0.001), True)
             program.send_signal(getattr(signal, name))
             end_and_check_restore(program, server, f"{name} during the start")
         expect("the root window's record after the end", record_on_root(server), None)
