@@ -3,8 +3,9 @@
 """install_tree.py: installs the build as a package would and checks the tree as a desktop reads it.
 
 Usage: install_tree.py BUILD_DIR WORK_DIR
-The menu entry's Exec and Icon must name what is installed, an icon must stand in each hicolor
-folder at that folder's size, and the software centre's entry must find its menu entry.
+The menu entry's Exec and Icon must name what is installed, the display watcher must stand beside
+the program, an icon must stand in each hicolor folder at that folder's size, and the software
+centre's entry must find its menu entry.
 """
 
 import configparser
@@ -47,6 +48,10 @@ def main():
     program = os.path.join(usr, "bin", group["Exec"].split()[0])
     if not os.access(program, os.X_OK):
         failures.append(f"Exec={group['Exec']}: no executable {program}")
+    # The program starts its display watcher from its own folder.
+    watcher = os.path.join(os.path.dirname(program), "display-watch")
+    if not os.access(watcher, os.X_OK):
+        failures.append(f"no display watcher {watcher} beside the program")
     if group["Icon"] != app_id:
         failures.append(f"Icon={group['Icon']}, expected the application id {app_id}")
     for size in THEME_SIZES:

@@ -9,7 +9,7 @@ The built-in crossword is the package crossword; a teacher's crossword, built fr
 another name, a package of its own named after the file, whose files clash with none of the
 built-in's and whose version grows when the file changes. Each holds exactly what it should,
 depends on what the program loads, passes lintian with no error and no warning, and its
-program passes hardening-check.
+program and the display watcher beside it pass hardening-check.
 """
 
 import configparser
@@ -66,16 +66,22 @@ class Package:
         return entry["Desktop Entry"]
 
 
+def watcher_of(program):
+    """The display watcher, which the program starts from its own folder."""
+    return os.path.join(os.path.dirname(program), "display-watch")
+
+
 def expected_files(package, app_id, program):
     files = {
         program,
+        watcher_of(program),
         f"usr/share/applications/{app_id}.desktop",
         f"usr/share/metainfo/{app_id}.metainfo.xml",
         f"usr/share/doc/{package}/copyright",
         f"usr/share/doc/{package}/changelog.gz",
     }
     if program == "usr/bin/crossword":
-        files.add("usr/share/man/man6/crossword.6.gz")
+        files |= {"usr/share/man/man6/crossword.6.gz", "usr/share/man/man6/display-watch.6.gz"}
     files |= {f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in THEME_SIZES}
     return files
 
@@ -138,10 +144,11 @@ def check_package(package, app_id, program, arch):
     for needed in LOADED_AT_RUN_TIME:
         if needed not in depended:
             fail(f"{package.name}: Depends lacks {needed}: {depends}")
-    binary = os.path.join(package.root, program)
-    for soname, needed in linked_packages(binary).items():
-        if needed not in depended:
-            fail(f"{package.name}: Depends lacks {needed}, which holds {soname}: {depends}")
+    binaries = [os.path.join(package.root, path) for path in (program, watcher_of(program))]
+    for binary in binaries:
+        for soname, needed in linked_packages(binary).items():
+            if needed not in depended:
+                fail(f"{package.name}: Depends lacks {needed}, which holds {soname}: {depends}")
 
     copyright_file = package.read(f"usr/share/doc/{package.name}/copyright")
     if not copyright_file.startswith(
@@ -161,11 +168,13 @@ def check_package(package, app_id, program, arch):
     if linted.returncode != 0:
         fail(f"lintian fails {package.name}:\n{linted.stdout}")
 
-    hardened = subprocess.run(HARDENING_CHECK + [binary], stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, text=True)
-    print(hardened.stdout, end="")
-    if hardened.returncode != 0:
-        fail(f"hardening-check fails {program} of {package.name}")
+    for binary in binaries:
+        hardened = subprocess.run(HARDENING_CHECK + [binary], stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, text=True)
+        print(hardened.stdout, end="")
+        if hardened.returncode != 0:
+            fail(f"hardening-check fails {os.path.relpath(binary, package.root)} of "
+                 f"{package.name}")
 
 
 # The exit code by which CTest counts a test as skipped (SKIP_RETURN_CODE).
