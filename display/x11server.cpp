@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // x11server.cpp: the screen size, the mode switch and the saved configuration, asked of the X
-// server over XRandR on a connection given, and the look at the server before Qt starts.
+// server over XRandR on a connection given.
 #include "x11server.h"
 
 #include <X11/Xatom.h>
@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 
 namespace X11Display {
@@ -242,9 +241,9 @@ namespace {
     // The configuration of the primary output's CRTC and of the screen, as the server has it
     // now; nothing when the server lacks RandR 1.3 or the CRTC drives more outputs than a
     // configuration holds.
-    std::optional<Configuration> readConfiguration(Display *display, Window root)
+    std::optional<Configuration> configurationOf(Display *display, Window root,
+                                                 const std::optional<PrimaryCrtc> &primary)
     {
-        const auto primary = primaryCrtc(display, root);
         if (!primary)
             return std::nullopt;
         const XRRCrtcInfo *crtc = primary->crtc.get();
@@ -279,6 +278,11 @@ namespace {
         c.screenHeightMM = millimetres(c.screenHeight, DisplayHeight(display, number),
                                        DisplayHeightMM(display, number));
         return c;
+    }
+
+    std::optional<Configuration> readConfiguration(Display *display, Window root)
+    {
+        return configurationOf(display, root, primaryCrtc(display, root));
     }
 
     // What the server reads back of a configuration: all of it but the physical size, which
@@ -560,61 +564,7 @@ namespace {
         return restored;
     }
 
-    // Xwayland announces itself by an extension of its own (since 23.1) and by the names of
-    // its outputs, XWAYLAND0 and on.
-    bool isXwayland(Display *display)
-    {
-        int opcode = 0, eventBase = 0, errorBase = 0;
-        if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase))
-            return true;
-        if (!hasRandR(display, 1, 2))
-            return false;
-        const Window root = DefaultRootWindow(display);
-        const Resources resources(XRRGetScreenResourcesCurrent(display, root));
-        for (int i = 0; resources && i < resources->noutput; ++i) {
-            const RROutput output = resources->outputs[i];
-            const OutputInfo info(XRRGetOutputInfo(display, resources.get(), output));
-            if (info && std::string_view(info->name, info->nameLen).starts_with("XWAYLAND"))
-                return true;
-        }
-        return false;
-    }
-
 } // namespace
-
-namespace {
-
-    // The connection of the look at the server before Qt starts, kept until Qt has its own: a
-    // server that resets (or ends) when its last client leaves would otherwise do so between
-    // the two, and Qt could not connect.
-    std::unique_ptr<Display, Freer<XCloseDisplay>> FirstLook;
-
-} // namespace
-
-std::optional<ServerInfo> describeServer()
-{
-    FirstLook.reset(XOpenDisplay(nullptr));
-    const auto &display = FirstLook;
-    if (!display)
-        return std::nullopt;
-    ErrorTrap trap(display.get());
-    ServerInfo info;
-    info.isXwayland = isXwayland(display.get());
-    // Only Xwayland's output decides the windows' scale; elsewhere its round trips are saved.
-    if (!info.isXwayland)
-        return info;
-    if (const auto primary = primaryCrtc(display.get(), DefaultRootWindow(display.get()))) {
-        const XRRCrtcInfo &crtc = *primary->crtc;
-        info.primaryOutput
-            = TDisplaySize { int(crtc.width), int(crtc.height), int(crtc.x), int(crtc.y) };
-    }
-    return info;
-}
-
-void endFirstLook()
-{
-    FirstLook.reset();
-}
 
 std::optional<SavedDisplay> saveConfiguration(Display *display, int switchedWidth,
                                               int switchedHeight)
@@ -626,8 +576,14 @@ std::optional<SavedDisplay> saveConfiguration(Display *display, int switchedWidt
     // the first.
     ServerGrab grab(display);
     const auto record = readRecord(display, root);
-    const auto current = readConfiguration(display, root);
-    const auto size = currentSize(display);
+    // The configuration and the size from one reading of the primary output.
+    const auto primary = primaryCrtc(display, root);
+    const auto current = configurationOf(display, root, primary);
+    const auto size = primary ? std::optional(TDisplaySize { int(primary->crtc->width),
+                                                             int(primary->crtc->height),
+                                                             int(primary->crtc->x),
+                                                             int(primary->crtc->y) })
+                              : rootSize(display, root);
     if (record && anotherCopyRuns(display, None)) {
         // A running copy switched: its record holds what the display was before.
         saved = record;

@@ -26,6 +26,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 TApplication *Application = nullptr;
 
@@ -84,6 +85,36 @@ bool CrossesReservedStrip(const QRect &place)
     }
     return false;
 }
+
+// Input that reaches the program before the forms made once the main form is shown: they are
+// made first, so that no handler finds them missing.
+class TInputBeforeForms : public QObject {
+public:
+    explicit TInputBeforeForms(std::function<void()> create) : m_create(std::move(create)) { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            m_create();
+            // A failure has ended the run: the input goes nowhere.
+            return Application && Application->Terminated();
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> m_create;
+};
 
 } // namespace
 
@@ -267,6 +298,41 @@ void TApplication::StandInCover(TForm *form, TDisplaySize area)
     form->setParent(m_output.get());
 }
 
+void TApplication::WaitForTheMainFormShown(std::function<void()> create)
+{
+    m_formsOnceShown.push_back(std::move(create));
+    if (!m_inputBeforeForms) {
+        m_inputBeforeForms
+            = std::make_unique<TInputBeforeForms>([this] { CreateFormsOnceShown(); });
+        m_qt->installEventFilter(m_inputBeforeForms.get());
+    }
+}
+
+void TApplication::MainFormPainted()
+{
+    // Once the paint is on the screen: the paint that called this is flushed before the
+    // message loop takes the next event.
+    if (!m_formsOnceShown.empty())
+        QMetaObject::invokeMethod(
+            m_qt.get(), [this] { CreateFormsOnceShown(); }, Qt::QueuedConnection);
+}
+
+void TApplication::CreateFormsOnceShown()
+{
+    if (m_formsOnceShown.empty())
+        return;
+    m_qt->removeEventFilter(m_inputBeforeForms.get());
+    const std::vector<std::function<void()>> pending = std::move(m_formsOnceShown);
+    m_formsOnceShown.clear();
+    try {
+        for (const auto &create : pending)
+            create();
+    } catch (const TStartupError &) {
+        m_failureOnceShown = std::current_exception();
+        Terminate();
+    }
+}
+
 void TApplication::Run()
 {
     if (m_mainForm) {
@@ -281,9 +347,13 @@ void TApplication::Run()
         }
         // Without a window manager nothing else hands the new window the keyboard.
         m_mainForm->activateWindow();
+    } else {
+        CreateFormsOnceShown();
     }
     TheStartIsOver();
     QApplication::exec();
+    if (m_failureOnceShown)
+        std::rethrow_exception(std::exchange(m_failureOnceShown, nullptr));
 }
 
 void TApplication::ReturnKeyboard(TForm *form)

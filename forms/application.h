@@ -8,11 +8,14 @@
 
 #include <QIcon>
 
+#include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
 
 class QApplication;
+class QObject;
 class QTranslator;
 class QWidget;
 class TForm;
@@ -59,7 +62,18 @@ public:
         reference = form;
         Adopt(form);
     }
-    // Shows the main form and handles events until Terminate.
+    // A form that stays hidden until later (the message dialog) is not needed for the main
+    // form's first paint: it is made once that paint is on the screen, or before the first
+    // key or click that reaches the program, whichever comes first. If making it fails, the
+    // run ends, and Run throws the failure as a failure of the start.
+    template<typename T> void CreateFormOnceShown(T *&reference)
+    {
+        WaitForTheMainFormShown([this, &reference] { CreateForm(reference); });
+    }
+    // The main form has painted itself for the first time.
+    void MainFormPainted();
+    // Shows the main form and handles events until Terminate. Throws the TStartupError of a
+    // form made once the main form was shown.
     void Run();
     // Ends the message loop and every modal loop inside it, once the event at hand has
     // been handled. Nothing is asked of the windows: no close is refused.
@@ -82,6 +96,8 @@ public:
 
 private:
     void Adopt(TForm *form);
+    void WaitForTheMainFormShown(std::function<void()> create);
+    void CreateFormsOnceShown();
     void WatchScreens();
     // Ends the run the normal way: closes the main form, or ends the loop where there is none.
     void CloseMainForm();
@@ -95,6 +111,11 @@ private:
     // The main window's backing store made present.
     std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;
+    // The forms to be made once the main form is shown, and what looks out for the input
+    // that comes first.
+    std::vector<std::function<void()>> m_formsOnceShown;
+    std::unique_ptr<QObject> m_inputBeforeForms;
+    std::exception_ptr m_failureOnceShown;
     TForm *m_mainForm = nullptr;
     TForm *m_activeForm = nullptr;
     bool m_terminated = false;

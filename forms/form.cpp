@@ -649,6 +649,11 @@ bool TForm::event(QEvent *e)
 
 void TForm::paintEvent(QPaintEvent *e)
 {
+    if (!m_painted) {
+        m_painted = true;
+        if (Application && Application->MainForm() == this)
+            Application->MainFormPainted();
+    }
     // The form's colour, then each drawn control in the order of creation, each within the
     // part of the region that it covers.
     QPainter painter(this);

@@ -142,6 +142,7 @@ private:
     TToolFrame *m_toolFrame = nullptr;
     bool m_framed = false;
     bool m_shownBefore = false;
+    bool m_painted = false;
     bool m_centreWithFrame = false;
     // Where the form's own window stood as it was last hidden.
     std::optional<QRect> m_lastPlace;

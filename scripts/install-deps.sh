@@ -19,6 +19,7 @@ libbenchmark-dev
 libxtst-dev
 libx11-dev
 libxrandr-dev
+libxcb-randr0-dev
 libjpeg62-turbo-dev
 libgif-dev
 libfontconfig-dev

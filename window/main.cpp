@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// main.cpp: the program block: creates the main window and the hidden dialog, then runs
-// the message loop until the main window closes.
+// main.cpp: the program block: creates the main window, and the hidden dialog once the main
+// window is on the screen, then runs the message loop until the main window closes.
 #include "application.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         TApplication application(argc, argv, { DisplayWidth, DisplayHeight });
         Application->Initialize();
         Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        Application->CreateFormOnceShown(Form2);
         Application->Run();
     } catch (const TStartupError &error) {
         // No display, a screen too poor, a picture or a window description that fails: one
