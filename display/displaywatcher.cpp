@@ -223,11 +223,11 @@ void release()
 void endAtOnce()
 {
     static const Message endNow { Message::EndNow, {}, {} };
-    const int socket = ToWatcher;
+    const int toWatcher = ToWatcher;
     const pid_t watcher = Watcher;
-    if (socket < 0 || watcher <= 0)
+    if (toWatcher < 0 || watcher <= 0)
         return;
-    if (::send(socket, &endNow, sizeof endNow, MSG_NOSIGNAL) != ssize_t(sizeof endNow))
+    if (::send(toWatcher, &endNow, sizeof endNow, MSG_NOSIGNAL) != ssize_t(sizeof endNow))
         return;
     const timespec millisecond { 0, 1000000 };
     for (int waited = 0; waited < 2000; ++waited) {
