@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // firstpaint.cpp: starts a program and reports when its window first shows on the screen.
 //
-//     firstpaint [--hold] [--cpus LIST] [--cold] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]
+//     firstpaint [--hold] [--cpus LIST] [--cold] [--poll] PROGRAM X,Y,R,G,B [X,Y,R,G,B ...]
 //     firstpaint [--hold] [--cpus LIST] [--cold] --mapped PROGRAM [ARG ...]
 //
-// The first form polls the screen until every listed pixel has its colour, which is when the
+// The first form reads the listed pixels each time the server reports that the screen has
+// changed (XDamage on the root window), until every one has its colour, which is when the
 // whole window has been painted; the second waits for the first window mapped on the screen.
+// --poll reads the pixels every 250 us instead, as the benchmark first did: the server then
+// answers 4,000 questions a second on the cores it shares with the program.
 // Then it prints one line: the milliseconds since the program was started, its resident and
 // peak resident memory in KiB, its process id, the CPU time in milliseconds that it has used
 // so far (user and system, every thread, those that have ended too), and that of the
@@ -17,6 +20,7 @@
 // just before the program starts, as after a reboot, but for the files that running
 // processes map. Run it on an X server of its own.
 #include <X11/Xlib.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <poll.h>
 #include <sched.h>
 #include <sstream>
 #include <string>
@@ -162,7 +167,7 @@ bool allPainted(xcb_connection_t *connection, xcb_window_t root, const std::vect
 int main(int argc, char **argv)
 {
     int arg = 1;
-    bool hold = false, mapped = false, pinned = false, cold = false;
+    bool hold = false, mapped = false, pinned = false, cold = false, polling = false;
     cpu_set_t cpus;
     for (; arg < argc && argv[arg][0] == '-'; ++arg) {
         if (std::strcmp(argv[arg], "--hold") == 0) {
@@ -171,6 +176,8 @@ int main(int argc, char **argv)
             mapped = true;
         } else if (std::strcmp(argv[arg], "--cold") == 0) {
             cold = true;
+        } else if (std::strcmp(argv[arg], "--poll") == 0) {
+            polling = true;
         } else if (std::strcmp(argv[arg], "--cpus") == 0 && arg + 1 < argc) {
             if (!parseCpus(argv[++arg], cpus)) {
                 std::fprintf(stderr, "not a list of cores: %s\n", argv[arg]);
@@ -217,6 +224,25 @@ int main(int argc, char **argv)
         XSelectInput(display, root, SubstructureNotifyMask);
         XSync(display, False);
     }
+    // One notice for each change of the screen once the last was taken (a level of
+    // non-empty): the pixels are read then, and the server is asked nothing in between.
+    xcb_damage_damage_t damage = XCB_NONE;
+    if (!mapped && !polling) {
+        const xcb_query_extension_reply_t *extension
+            = xcb_get_extension_data(connection, &xcb_damage_id);
+        if (!extension || !extension->present) {
+            std::fprintf(stderr, "the X server has no DAMAGE extension; use --poll\n");
+            return 2;
+        }
+        xcb_discard_reply(connection, xcb_damage_query_version(connection, 1, 1).sequence);
+        damage = xcb_generate_id(connection);
+        xcb_damage_create(connection, damage, xcbRoot, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    const std::uint8_t damageNotify
+        = damage ? std::uint8_t(xcb_get_extension_data(connection, &xcb_damage_id)->first_event
+                                + XCB_DAMAGE_NOTIFY)
+                 : 0;
 
     if (cold) {
         std::ofstream drop("/proc/sys/vm/drop_caches");
@@ -244,8 +270,22 @@ int main(int argc, char **argv)
                 if (event.type == MapNotify)
                     done = true;
             }
-        } else {
+        } else if (polling) {
             done = allPainted(connection, xcbRoot, points);
+        } else {
+            // Woken by a change of the screen, or every 20 ms to see whether the program
+            // still runs.
+            pollfd ready { xcb_get_file_descriptor(connection), POLLIN, 0 };
+            ::poll(&ready, 1, 20);
+            bool changed = false;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+                changed = changed || (event->response_type & 0x7f) == damageNotify;
+                std::free(event);
+            }
+            if (changed) {
+                xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
+                done = allPainted(connection, xcbRoot, points);
+            }
         }
         if (done) {
             const auto ms = std::chrono::duration<double, std::milli>(
@@ -265,7 +305,8 @@ int main(int argc, char **argv)
             XCloseDisplay(display);
             return 1;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
+        if (mapped || polling)
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     if (result != 0)
         std::fprintf(stderr, "%s showed no window within 30 s\n", program);

@@ -70,6 +70,10 @@ CROSSWORD_PAINTED = [
 # The bare window: its edit box, in the same place and colour as cell 1.
 BAREQT_PAINTED = [(463, 163, 250, 250, 170)]
 
+# Options of every probe: ["--poll"] reads the screen every 250 us instead of at each change
+# the server reports (run.py --poll-probe), as the benchmark first measured.
+PROBE_OPTIONS = []
+
 # With no hard sign in any answer, a row holding one is wrong.
 WRONG = "ъ"
 
@@ -162,7 +166,7 @@ class Held:
     """A program started through firstpaint --hold: running, painted, measured, then ended."""
 
     def __init__(self, server, probe, program, points, setting=None):
-        options = setting.probe_options() if setting else []
+        options = PROBE_OPTIONS + (setting.probe_options() if setting else [])
         argv = [probe, "--hold", *options, program, *(",".join(map(str, p)) for p in points)]
         env = setting.env(server) if setting else server.env()
         self.process = subprocess.Popen(argv, env=env, stdin=subprocess.PIPE,
@@ -524,12 +528,16 @@ def main():
     parser.add_argument("--seed", type=int)
     parser.add_argument("--crossword", help="the program to measure instead of BUILD_DIR's")
     parser.add_argument("--only", help="comma-separated figures to measure, the others skipped")
+    parser.add_argument("--poll-probe", action="store_true",
+                        help="firstpaint reads the screen every 250 us, not at each change")
     parser.add_argument("--quiet", action="store_true")
     parser.add_argument("--require-all", action="store_true",
                         help="exit 1 unless every figure was measured (77 where an X server "
                         "cannot start here, unless CROSSWORD_REQUIRE_X=1)")
     args = parser.parse_args()
     random.seed(args.seed)
+    if args.poll_probe:
+        PROBE_OPTIONS.append("--poll")
 
     build = os.path.abspath(args.build)
     tools = {

@@ -46,8 +46,12 @@ def main():
     parser.add_argument("--setting", choices=SETTINGS, default="desktop")
     parser.add_argument("--cores", type=int, default=2)
     parser.add_argument("--seed", type=int)
+    parser.add_argument("--poll-probe", action="store_true",
+                        help="firstpaint reads the screen every 250 us, not at each change")
     args = parser.parse_args()
     random.seed(args.seed)
+    if args.poll_probe:
+        run.PROBE_OPTIONS.append("--poll")
     build = os.path.abspath(args.build)
     probe = os.path.join(build, "bench", "firstpaint")
     programs = [("bare", os.path.join(build, "bench", "bareqt"), run.BAREQT_PAINTED)]
@@ -81,7 +85,8 @@ def main():
                   flush=True)
     reference = programs[1][0]
     print()
-    print(f"{setting.describe()}, {args.rounds} rounds; ms, medians (quartiles)")
+    probe = "the screen read every 250 us" if args.poll_probe else "the screen read at each change"
+    print(f"{setting.describe()}, {probe}, {args.rounds} rounds; ms, medians (quartiles)")
     print("| program | painted | CPU | / bare, painted | / bare, CPU | less the reference, painted | CPU |")
     print("|---|---|---|---|---|---|---|")
     for name in names:

@@ -20,6 +20,7 @@ libxtst-dev
 libx11-dev
 libxrandr-dev
 libxcb-randr0-dev
+libxcb-damage0-dev
 libjpeg62-turbo-dev
 libgif-dev
 libfontconfig-dev

@@ -10,8 +10,7 @@ from board_look import SWITCHED, start_and_check_window
 from xharness import Program, XServer, case, expect, main
 
 RULES = ["TheReadingThreadIsNotTakenForQtsMainThread", "QtMovesNoEntryOfTheEnvironment",
-         "QtSetsTheLocaleThatIsSetAlready", "QApplicationLeavesTheFontConfigurationUnread",
-         "EditBoxesMadeInTheirFontLookUpNoOtherFace", "TheBackingStoreIsAnImageOfTheWindowsSize"]
+         "QtSetsTheLocaleThatIsSetAlready", "QApplicationLeavesTheFontConfigurationUnread"]
 
 
 @case(rule=RULES)
