@@ -77,7 +77,11 @@ def a_signal_before_the_window_exists_ends_the_start(crossword, moment):
                    bool(wait_until(lambda: START_MOMENTS[moment](program.process.pid), 5,
                                    interval=0.001)), True)
             program.send_signal(signal.SIGUSR1)
-            end_and_check_restore(program, server, f"SIGUSR1 at the start ({moment})")
+            expect(f"exit code after SIGUSR1 at the start ({moment})", program.wait_exit(), 0)
+            # A signal taken while the program grabs the server for its switch holds up the
+            # watcher's restore until the program has ended.
+            expect(f"screen size after SIGUSR1 at the start ({moment})",
+                   wait_until(lambda size: size == START, 5, read=server.screen_size), START)
         expect("the root window's record after the end", record_on_root(server), None)
 
 
