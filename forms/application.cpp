@@ -236,8 +236,10 @@ TApplication::~TApplication()
     m_runEnds.reset();
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
-    if (m_ahead.valid())
-        m_ahead.wait();
+    for (std::future<void> *pending : { &m_ahead, &m_windowPages }) {
+        if (pending->valid())
+            pending->wait();
+    }
     m_qt.reset();
     Application = nullptr;
 }
@@ -277,6 +279,7 @@ void TApplication::Adopt(TForm *form)
         // The main form's window exists from now on, hidden, with its stay-on-top standing.
         // The other forms, hidden until their first showing, get theirs then.
         form->window()->winId();
+        m_windowPages = MakeBackingStorePresent(form->window());
     } else if (m_output) {
         // A window of its own would stand where the compositor likes, mostly not on the
         // board nor above it, or would bring the panels back over the full-screen board

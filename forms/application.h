@@ -108,6 +108,8 @@ private:
     std::unique_ptr<QApplication> m_qt;
     // The reading ahead of the font configuration, the faces and the pictures.
     std::future<void> m_ahead;
+    // The main window's backing store made present.
+    std::future<void> m_windowPages;
     std::vector<TForm *> m_forms;
     // The forms to be made once the main form is shown, and what looks out for the input
     // that comes first.

@@ -167,7 +167,8 @@ void TForm::LoadDescription(const TFormDescription &d)
     setWindowFlags(flags);
     SetCaption(d.Caption.str());
     // The form's own font is not looked up: none of its controls draws with it, each has a
-    // font of its own, which the edit boxes and buttons take as soon as they are made.
+    // font of its own, which the edit boxes and buttons take as soon as they are made (and
+    // edit boxes made under a TEditsMadeIn are made in theirs).
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(d.Left, d.Top, d.ClientWidth, d.ClientHeight);

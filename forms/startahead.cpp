@@ -1,20 +1,28 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// startahead.cpp: the start's work ahead, on a thread of its own: the font configuration, the
-// descriptions' faces and their pictures.
+// startahead.cpp: the start's work ahead, on threads of their own: the font configuration, the
+// descriptions' faces and their pictures, the backing store's pages; and the letter cells
+// made in their own font.
 #include "startahead.h"
 
 #include "description.h"
+#include "form.h"
 #include "picture.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QImage>
+#include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,4 +95,38 @@ std::future<void> ReadAhead(std::promise<std::vector<TKnownFace>> faces)
 {
     PrepareEnvironment();
     return std::async(std::launch::async, ReadingAhead(std::move(faces)));
+}
+
+// A window's backing store is new memory, shared with the X server: the first paint would take
+// a page fault for each of its pages as it reaches them (3 MiB for the board).
+std::future<void> MakeBackingStorePresent(QWidget *window)
+{
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return {};
+    store->resize(window->size());
+    const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
+    if (!image || image->isNull())
+        return {};
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const auto begin = first & ~std::uintptr_t(pageSize - 1);
+    const auto end = first + std::uintptr_t(image->sizeInBytes());
+    return std::async(std::launch::async, [begin, end] {
+        // A kernel without this request leaves the faults to the paint.
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    });
+}
+
+TEditsMadeIn::TEditsMadeIn(TForm &form, const TFontDescription &font)
+    : m_applicationFont(QApplication::font())
+{
+    const QFont made = MakeFont(font);
+    QApplication::setFont(made);
+    form.setFont(made);
+}
+
+TEditsMadeIn::~TEditsMadeIn()
+{
+    QApplication::setFont(m_applicationFont);
 }

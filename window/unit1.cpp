@@ -110,7 +110,9 @@ void TForm1::FormCreate(TComponent *)
     for (int k = 1; k <= SlotCount; ++k)
         c[k]->SetLeft(layout.Rows[k].LabelLeft);
 
-    // Created after the two buttons, the cells follow them in the tab order.
+    // Created after the two buttons, the cells follow them in the tab order. They are made in
+    // their own font.
+    const TEditsMadeIn inCellFont(*this, CellFont);
     for (const TCellLayout &place : layout.Cells) {
         auto *cell = new TEdit(this);
         Cells[place.Number] = cell;

@@ -10,7 +10,8 @@ from board_look import SWITCHED, start_and_check_window
 from xharness import Program, XServer, case, expect, main
 
 RULES = ["TheReadingThreadIsNotTakenForQtsMainThread", "QtMovesNoEntryOfTheEnvironment",
-         "QtSetsTheLocaleThatIsSetAlready", "QApplicationLeavesTheFontConfigurationUnread"]
+         "QtSetsTheLocaleThatIsSetAlready", "QApplicationLeavesTheFontConfigurationUnread",
+         "EditBoxesMadeInTheirFontLookUpNoOtherFace", "TheBackingStoreIsAnImageOfTheWindowsSize"]
 
 
 @case(rule=RULES)

@@ -4,13 +4,18 @@
 // each checked against the Qt and the C library at hand. Every case needs a process of its
 // own, in which nothing of Qt has run yet: CTest runs each alone, and tests/e2e/start_ahead.py
 // runs each on an X server, where Qt's xcb platform is the one it meets.
+#include "controls.h"
+#include "form.h"
 #include "form1description.h"
 #include "picture.h"
 #include "startahead.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QWidget>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -175,4 +180,55 @@ TEST(StartAhead, QApplicationLeavesTheFontConfigurationUnread)
     const QString family = QFontInfo(QFont(QStringLiteral("Sans Serif"))).family();
     EXPECT_NE(later.text().find("Loading config file"), std::string::npos) << "no reading seen";
     EXPECT_FALSE(family.isEmpty());
+}
+
+// The letter cells are made under a TEditsMadeIn because Qt's edit box lays its empty text out
+// in the application's font as it is made, which looks the default face up for nothing. Here
+// fontconfig says what it is asked (a search of the installed faces, the match of an engine's
+// face): once the cells' own font has its engine, boxes made so ask nothing, and a box made
+// plainly still asks (were it not to, the piece would have no work left to save).
+TEST(StartAhead, EditBoxesMadeInTheirFontLookUpNoOtherFace)
+{
+    setenv("FC_DEBUG", "1", 1);
+    QApplication app(argc, argv);
+    const TFontDescription cells { "Arial", 19, true, false, clWindowText, RUSSIAN_CHARSET };
+    EXPECT_GT(QFontMetrics(MakeFont(cells)).height(), 0);
+    const auto asksFontconfig = [](const std::string &said) {
+        return said.find("Sort Pattern") != std::string::npos
+            || said.find("Match Pattern") != std::string::npos;
+    };
+    const QString applicationFont = QApplication::font().family();
+    TForm form;
+    StandardOutput inTheirFont;
+    {
+        const TEditsMadeIn made(form, cells);
+        auto *box = new TEdit(&form);
+        box->SetFontDescription(cells);
+    }
+    const std::string asked = inTheirFont.text();
+    EXPECT_FALSE(asksFontconfig(asked)) << asked;
+    EXPECT_EQ(QApplication::font().family(), applicationFont);
+
+    TForm plain;
+    StandardOutput plainly;
+    auto *box = new TEdit(&plain);
+    box->SetFontDescription(cells);
+    EXPECT_TRUE(asksFontconfig(plainly.text())) << "a box made plainly asks for no other face";
+}
+
+// The main window's backing store is made present by taking it for a QImage: Qt's platform
+// makes it one (the xcb platform, a shared memory image), of the window's size.
+TEST(StartAhead, TheBackingStoreIsAnImageOfTheWindowsSize)
+{
+    QApplication app(argc, argv);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(2, 2, 1020, 764);
+    window.winId();
+    std::future<void> present = MakeBackingStorePresent(&window);
+    ASSERT_TRUE(present.valid()) << "the backing store is not a QImage on "
+                                 << QGuiApplication::platformName().toStdString();
+    present.get();
+    const auto *image = dynamic_cast<const QImage *>(window.backingStore()->paintDevice());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), window.size() * window.devicePixelRatio());
 }
