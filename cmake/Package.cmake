@@ -96,6 +96,8 @@ if(CROSSWORD_PACKAGE_NAME STREQUAL "crossword")
     # named after it.
     set(CROSSWORD_APP_ID io.github.kwcrossword.crossword)
     set(CROSSWORD_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+    # The display watcher is the program's own helper, not a command: it stays off the PATH.
+    set(CROSSWORD_WATCHER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/crossword)
     set(CROSSWORD_PACKAGE_VERSION ${PROJECT_VERSION})
 else()
     # An AppStream id's parts take letters, digits and '_'.
@@ -103,6 +105,7 @@ else()
     set(CROSSWORD_APP_ID io.github.kwcrossword.${_id})
     # The program keeps its name, which the task bar shows, in a folder of the package's own.
     set(CROSSWORD_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${CROSSWORD_PACKAGE_NAME})
+    set(CROSSWORD_WATCHER_DIR ${CROSSWORD_PROGRAM_DIR})
 
     # The version grows with every build of a changed file, so that a new build replaces an
     # installed one: the time of the first build of these contents, kept in the tree, is

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,11 +44,13 @@ namespace {
 
     void watchForItsEnd();
 
-    // The watcher's executable: beside the program's own, in the build tree as where it is
-    // installed, so that every crossword runs its own. Empty where the program's path cannot
-    // be read.
+    // The watcher's executable: where the package installs it for the program (the
+    // program's own folder for a crossword of its own, off the PATH for the built-in one), or
+    // else beside the program, as in the build tree. Empty where the program's path cannot be
+    // read.
     std::string watcherPath()
     {
+        constexpr std::string_view fromProgram = CROSSWORD_WATCHER_FROM_PROGRAM;
         char path[PATH_MAX];
         const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
         if (length <= 0 || length >= ssize_t(sizeof path))
@@ -56,7 +59,13 @@ namespace {
         const std::size_t slash = program.rfind('/');
         if (slash == std::string::npos)
             return {};
-        return program.substr(0, slash + 1) + WatcherName;
+        const std::string folder = program.substr(0, slash + 1);
+        if (!fromProgram.empty()) {
+            const std::string installed = folder + std::string(fromProgram) + "/" + WatcherName;
+            if (access(installed.c_str(), X_OK) == 0)
+                return installed;
+        }
+        return folder + WatcherName;
     }
 
     // Spawns a watcher, in a session and process group of its own; first, the message of what

@@ -3,8 +3,8 @@
 """install_tree.py: installs the build as a package would and checks the tree as a desktop reads it.
 
 Usage: install_tree.py BUILD_DIR WORK_DIR
-The menu entry's Exec and Icon must name what is installed, the display watcher must stand beside
-the program, an icon must stand in each hicolor folder at that folder's size, and the software
+The menu entry's Exec and Icon must name what is installed, the display watcher must stand where
+the program looks for it, an icon must stand in each hicolor folder at that folder's size, and the software
 centre's entry must find its menu entry.
 """
 
@@ -48,10 +48,13 @@ def main():
     program = os.path.join(usr, "bin", group["Exec"].split()[0])
     if not os.access(program, os.X_OK):
         failures.append(f"Exec={group['Exec']}: no executable {program}")
-    # The program starts its display watcher from its own folder.
-    watcher = os.path.join(os.path.dirname(program), "display-watch")
+    # The program starts its display watcher from the folder the package gives it: off the
+    # PATH for the program that is a command, beside a crossword of its own otherwise.
+    folder = os.path.dirname(program)
+    watcher = (os.path.join(usr, "libexec/crossword/display-watch")
+               if folder == os.path.join(usr, "bin") else os.path.join(folder, "display-watch"))
     if not os.access(watcher, os.X_OK):
-        failures.append(f"no display watcher {watcher} beside the program")
+        failures.append(f"no display watcher {watcher} where the program looks for it")
     if group["Icon"] != app_id:
         failures.append(f"Icon={group['Icon']}, expected the application id {app_id}")
     for size in THEME_SIZES:

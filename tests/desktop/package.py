@@ -67,7 +67,10 @@ class Package:
 
 
 def watcher_of(program):
-    """The display watcher, which the program starts from its own folder."""
+    """The display watcher: beside a crossword of its own, which lives off the PATH already;
+    off the PATH in a folder of its own for the built-in one, whose program is a command."""
+    if os.path.dirname(program) == "usr/bin":
+        return "usr/libexec/crossword/display-watch"
     return os.path.join(os.path.dirname(program), "display-watch")
 
 
@@ -81,7 +84,7 @@ def expected_files(package, app_id, program):
         f"usr/share/doc/{package}/changelog.gz",
     }
     if program == "usr/bin/crossword":
-        files |= {"usr/share/man/man6/crossword.6.gz", "usr/share/man/man6/display-watch.6.gz"}
+        files |= {"usr/share/man/man6/crossword.6.gz"}
     files |= {f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in THEME_SIZES}
     return files
 
