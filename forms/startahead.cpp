@@ -17,11 +17,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +84,12 @@ std::function<void()> ReadingAhead(std::promise<std::vector<TKnownFace>> faces)
 {
     auto found = std::make_shared<std::promise<std::vector<TKnownFace>>>(std::move(faces));
     return [found, pictures = DecodePicturesAhead(PicturesShownOnce())] {
+        // Behind the main thread and the X server, which the start waits on first: on a
+        // machine of two cores the thread takes what they leave.
+        errno = 0;
+        const int niceness = getpriority(PRIO_PROCESS, id_t(gettid()));
+        if (errno == 0)
+            setpriority(PRIO_PROCESS, id_t(gettid()), std::min(niceness + ReadingNiceness, 19));
         FcInit();
         found->set_value(FacesAhead());
         pictures();

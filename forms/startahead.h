@@ -23,6 +23,8 @@
 //   QApplication exists. The pictures' bytes are taken from the resources on the main thread.
 // - The main thread waits for the font configuration and the faces before Qt's font database
 //   opens (the first font that a control asks for), so that the configuration is read once.
+// - It runs ReadingNiceness nicer than the program, behind the main thread and the X server,
+//   which the start waits on first.
 // - MakeBackingStorePresent takes the window's backing store for a QImage, as Qt's xcb
 //   platform makes it (startahead_test checks that it still does); a store of another kind
 //   is left to the first paint.
@@ -41,6 +43,10 @@ class QWidget;
 // The environment and the locale as the reading thread needs them (the rules above): the
 // locale set to the user's, DESKTOP_STARTUP_ID moved to the end. ReadAhead does this first.
 void PrepareEnvironment();
+
+// How much nicer than the program the reading thread runs: behind the main thread and the X
+// server (at most 19).
+constexpr int ReadingNiceness = 10;
 
 // Before Qt starts, once the environment is complete: reads the font configuration, then finds
 // the faces that the registered descriptions' fonts name (given to faces, for KnowFaces) and

@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -231,4 +233,22 @@ TEST(StartAhead, TheBackingStoreIsAnImageOfTheWindowsSize)
     const auto *image = dynamic_cast<const QImage *>(window.backingStore()->paintDevice());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), window.size() * window.devicePixelRatio());
+}
+
+// The reading thread runs behind the main thread and the X server: its work makes its own
+// thread nicer by ReadingNiceness, and leaves the thread that started it as it was.
+TEST(StartAhead, TheReadingThreadRunsBehindTheRestOfTheProgram)
+{
+    const int program = getpriority(PRIO_PROCESS, id_t(gettid()));
+    std::promise<std::vector<TKnownFace>> faces;
+    std::future<std::vector<TKnownFace>> found = faces.get_future();
+    int reading = -100;
+    std::thread reader([&] {
+        ReadingAhead(std::move(faces))();
+        reading = getpriority(PRIO_PROCESS, id_t(gettid()));
+    });
+    reader.join();
+    EXPECT_EQ(reading, std::min(program + ReadingNiceness, 19));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), program);
+    EXPECT_FALSE(found.get().empty()) << "the thread found no face";
 }
