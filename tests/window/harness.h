@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// harness.h: the window tests' fixture: the two windows as the program block makes them, and
-// input sent through the windows as the platform routes it, with the dialog answered.
+// harness.h: the window tests' fixture: the two windows, both made before the main window
+// shows (the program makes the dialog once the board is painted; tests/window/
+// once_shown_test.cpp checks that), and input sent through the windows as the platform routes
+// it, with the dialog answered.
 #pragma once
 
 #include "builtinkeycells.h"
@@ -135,7 +137,7 @@ Qt::Key keyOf(QChar ch);
 // quit and the loop ended.
 bool endsTheProgram(const std::function<void()> &action);
 
-// Form1 and Form2 created as the program block creates them, Form1 shown and activated.
+// Form1 and Form2 created, Form1 shown and activated.
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -145,7 +145,7 @@ protected:
                 << "a top-level window is left: " << w->metaObject()->className();
     }
 
-    // Form1 and Form2 as the program block makes them, the main window up and focused.
+    // Form1 and Form2 made, the main window up and focused.
     void startRun()
     {
         Application->CreateForm(Form1);
