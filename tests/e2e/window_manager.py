@@ -212,14 +212,28 @@ class Desktop:
 
     def open_other_window(self):
         """A window of another program, red, where the board will lie over it."""
-        self.started.append(spawn(
-            ["xmessage", "-title", OTHER_WINDOW, "-bg", "red", "-geometry", OTHER_GEOMETRY,
-             "another program"], env=self.server.env(**self.env), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL))
-        found = wait_until(lambda: self.server.visible_windows(OTHER_WINDOW), 10)
-        if not found:
-            raise AssertionError("the other window was not mapped within 10 s")
-        return found[0]
+        # Openbox just started on a loaded machine now and then leaves a window that asked to
+        # be mapped unmapped for good, neither framed nor shown (4 of 64 starts with every core
+        # busy). One that was not mapped is closed and another opened in its place.
+        for attempt in range(3):
+            log = open(os.path.join(self.server.tmp, f"other-{attempt}.log"), "w")
+            other = spawn(
+                ["xmessage", "-title", OTHER_WINDOW, "-bg", "red", "-geometry",
+                 OTHER_GEOMETRY, "another program"], env=self.server.env(**self.env),
+                stdout=log, stderr=subprocess.STDOUT)
+            self.started.append(other)
+            found = wait_until(lambda: self.server.visible_windows(OTHER_WINDOW), 5)
+            if found:
+                return found[0]
+            ended = other.poll() is not None
+            if not ended:
+                other.terminate()
+                other.wait(5)
+            print(f"the other window was not mapped within 5 s (xmessage "
+                  f"{f'ended with {other.returncode}' if ended else 'ran'}; its output: "
+                  f"{open(log.name).read().strip()!r})")
+        tree = self.server.run(["xwininfo", "-root", "-tree"], check=False).stdout
+        raise AssertionError(f"the other window was not mapped in 3 tries; the windows:\n{tree}")
 
     def activate(self, window, expected):
         """Asks the window manager to activate window, as a task bar does; fails unless
