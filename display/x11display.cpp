@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include "x11server.h"
+#include "xcbhold.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -22,14 +23,18 @@ namespace X11Display {
 
 namespace {
 
-    // The connection Qt already holds. The look at the server before Qt starts opens one of
-    // its own and closes it; a program that Qt runs offscreen asks the server nothing.
-    Display *applicationDisplay()
+    // The connection Qt already holds, as Xlib's display and as xcb's connection. The look at
+    // the server before Qt starts opens one of its own and closes it; a program that Qt runs
+    // offscreen asks the server nothing.
+    QNativeInterface::QX11Application *applicationX11()
     {
         auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-        if (!app)
-            return nullptr;
-        auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+        return app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    }
+
+    Display *applicationDisplay()
+    {
+        auto *x11 = applicationX11();
         return x11 ? x11->display() : nullptr;
     }
 
@@ -42,18 +47,19 @@ bool isAvailable()
 
 std::optional<TDisplaySize> screenSize()
 {
-    Display *display = applicationDisplay();
-    if (!display)
+    auto *x11 = applicationX11();
+    if (!x11)
         return std::nullopt;
-    return currentSize(display);
+    return currentSize(x11->connection(), DefaultScreen(x11->display()));
 }
 
 std::optional<SavedDisplay> saveConfiguration(int switchedWidth, int switchedHeight)
 {
-    Display *display = applicationDisplay();
-    if (!display)
+    auto *x11 = applicationX11();
+    if (!x11)
         return std::nullopt;
-    return saveConfiguration(display, switchedWidth, switchedHeight);
+    return saveConfiguration(x11->connection(), DefaultScreen(x11->display()), switchedWidth,
+                             switchedHeight);
 }
 
 bool restoreConfiguration(const SavedDisplay &saved)

@@ -90,6 +90,28 @@ struct SavedDisplay {
     std::uint32_t marker = 0;
 };
 
+// What the copies share on the server: the record on the root window, and the selections
+// that the copies holding the display own. A running copy that holds the display owns one of
+// them with a window of its connection. The server clears a selection when its owner's
+// connection closes, however the copy ended, and no other client comes to own one by chance
+// (a window id, by contrast, is handed out again to the next client).
+inline constexpr char RecordAtomName[] = "_CROSSWORD_SAVED_DISPLAY";
+inline constexpr int CopySlots = 16;
+inline std::string copyAtomName(int slot)
+{
+    return "_CROSSWORD_DISPLAY_COPY_" + std::to_string(slot);
+}
+
+// The physical size that keeps the screen's density as the server gave it at connection time
+// (a connection's own figures are not updated after a resize, but their ratio still holds);
+// 96 pixels per inch when the server knows no physical size.
+inline int millimetres(int pixels, int knownPixels, int knownMillimetres)
+{
+    if (knownPixels <= 0 || knownMillimetres <= 0)
+        return int(pixels * 25.4 / 96 + 0.5);
+    return int(double(pixels) * knownMillimetres / knownPixels + 0.5);
+}
+
 // The configuration to return to, for a copy about to switch to switchedWidth x
 // switchedHeight: the record of a running copy; or the record left by copies that are all
 // gone, while the display still stands at the size they switched to; or else the server's
@@ -117,7 +139,6 @@ std::string displayName();
 // 12 values of _NET_WM_STRUT_PARTIAL (left, right, top, bottom depth, then the first and last
 // pixel along the edge of each) or the 4 of _NET_WM_STRUT (whole edges); each strip is cut
 // to the screen, and those that are empty left out.
-std::vector<TDisplaySize> stripsOfStrut(std::vector<unsigned long> strut, int width,
-                                        int height);
+std::vector<TDisplaySize> stripsOfStrut(std::vector<unsigned long> strut, int width, int height);
 
 } // namespace X11Display

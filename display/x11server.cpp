@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// x11server.cpp: the screen size, the mode switch and the saved configuration, asked of the X
-// server over XRandR on a connection given.
+// x11server.cpp: the screen size, the mode switch and the return of the saved configuration,
+// asked of the X server over XRandR on a connection given.
 #include "x11server.h"
 
 #include <X11/Xatom.h>
@@ -126,16 +126,6 @@ std::optional<TDisplaySize> currentSize(Display *display)
 }
 
 namespace {
-
-    // The physical size that keeps the screen's density as the server gave it at connection
-    // time (Xlib's own figures are not updated after a resize, but their ratio still holds);
-    // 96 pixels per inch when the server knows no physical size.
-    int millimetres(int pixels, int knownPixels, int knownMillimetres)
-    {
-        if (knownPixels <= 0 || knownMillimetres <= 0)
-            return int(pixels * 25.4 / 96 + 0.5);
-        return int(double(pixels) * knownMillimetres / knownPixels + 0.5);
-    }
 
     void setScreenSize(Display *display, Window root, int width, int height)
     {
@@ -353,163 +343,14 @@ namespace {
         return after && sameLayout(*after, c);
     }
 
-    // The record of the configuration that the first switching copy found: on the root
-    // window, as 32-bit integers behind a version number. Beside the configuration it holds
-    // the size that the copies switched to (a record whose copies are all gone is still worth
-    // returning to while the display stands at that size) and the size of the mode found (a
-    // mode of that size stands in for the saved one where that one is gone).
-    constexpr long RecordVersion = 2;
-    constexpr int RecordLength = 35;
-
     Atom recordAtom(Display *display)
     {
-        return XInternAtom(display, "_CROSSWORD_SAVED_DISPLAY", False);
+        return XInternAtom(display, RecordAtomName, False);
     }
-
-    std::array<long, RecordLength> encode(const SavedDisplay &saved)
-    {
-        const Configuration &c = saved.configuration;
-        const Configuration::Panning &p = c.panning;
-        std::array<long, RecordLength> values {
-            RecordVersion, saved.switchedWidth, saved.switchedHeight, long(c.crtc), long(c.mode),
-            c.x,           c.y,                 long(c.rotation),     c.outputCount,
-        };
-        std::copy(c.outputs.begin(), c.outputs.end(), values.begin() + 9);
-        const long rest[] = { p.left,          p.top,          p.width,          p.height,
-                              p.trackLeft,     p.trackTop,     p.trackWidth,     p.trackHeight,
-                              p.borderLeft,    p.borderTop,    p.borderRight,    p.borderBottom,
-                              c.screenWidth,   c.screenHeight, c.screenWidthMM,  c.screenHeightMM,
-                              saved.foundWidth, saved.foundHeight };
-        std::copy(std::begin(rest), std::end(rest), values.begin() + 17);
-        return values;
-    }
-
-    // Format-32 property data comes as longs; each holds one 32-bit value.
-    SavedDisplay decode(const long *v)
-    {
-        const auto i32 = [](long value) {
-            return std::int32_t(std::uint32_t(value));
-        };
-        SavedDisplay saved;
-        saved.switchedWidth = i32(v[1]);
-        saved.switchedHeight = i32(v[2]);
-        Configuration &c = saved.configuration;
-        c.crtc = std::uint32_t(v[3]);
-        c.mode = std::uint32_t(v[4]);
-        c.x = i32(v[5]);
-        c.y = i32(v[6]);
-        c.rotation = std::uint32_t(v[7]);
-        c.outputCount = i32(v[8]);
-        for (int k = 0; k < Configuration::MaxOutputs; ++k)
-            c.outputs[std::size_t(k)] = std::uint32_t(v[9 + k]);
-        c.panning = { i32(v[17]), i32(v[18]), i32(v[19]), i32(v[20]), i32(v[21]), i32(v[22]),
-                      i32(v[23]), i32(v[24]), i32(v[25]), i32(v[26]), i32(v[27]), i32(v[28]) };
-        c.screenWidth = i32(v[29]);
-        c.screenHeight = i32(v[30]);
-        c.screenWidthMM = i32(v[31]);
-        c.screenHeightMM = i32(v[32]);
-        saved.foundWidth = i32(v[33]);
-        saved.foundHeight = i32(v[34]);
-        return saved;
-    }
-
-    // Why a record does not fit this server: what any copy of the program writes names the
-    // server's own CRTC, mode and outputs, a known rotation and sizes that the server can
-    // take. Another client may have written anything there. Empty when it fits.
-    std::string misfit(Display *display, Window root, const SavedDisplay &saved)
-    {
-        const Configuration &c = saved.configuration;
-        const Resources resources(XRRGetScreenResourcesCurrent(display, root));
-        if (!resources)
-            return "the server lists no CRTCs";
-        const auto hex = [](std::uint32_t id) {
-            char text[16];
-            std::snprintf(text, sizeof text, "0x%x", id);
-            return std::string(text);
-        };
-        const auto has = [](const auto *ids, int count, std::uint32_t id) {
-            return std::find(ids, ids + std::max(count, 0), id) != ids + std::max(count, 0);
-        };
-        if (!has(resources->crtcs, resources->ncrtc, c.crtc))
-            return "its CRTC " + hex(c.crtc) + " is not the server's";
-        const auto modesEnd = resources->modes + resources->nmode;
-        if (std::none_of(resources->modes, modesEnd,
-                         [&](const XRRModeInfo &m) { return m.id == c.mode; }))
-            return "its mode " + hex(c.mode) + " is not the server's";
-        if (c.outputCount < 1 || c.outputCount > Configuration::MaxOutputs)
-            return "it names " + std::to_string(c.outputCount) + " outputs";
-        for (int k = 0; k < c.outputCount; ++k) {
-            if (!has(resources->outputs, resources->noutput, c.outputs[std::size_t(k)]))
-                return "its output " + hex(c.outputs[std::size_t(k)]) + " is not the server's";
-        }
-        const std::uint32_t turns = c.rotation & 0xF;
-        if ((turns & (turns - 1)) != 0 || turns == 0 || (c.rotation & ~0x3Fu) != 0)
-            return "its rotation " + hex(c.rotation) + " is none";
-        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
-        XRRGetScreenSizeRange(display, root, &minWidth, &minHeight, &maxWidth, &maxHeight);
-        const auto within = [](std::int32_t value, int low, int high) {
-            return value >= low && value <= high;
-        };
-        if (!within(c.screenWidth, minWidth, maxWidth)
-            || !within(c.screenHeight, minHeight, maxHeight) || c.screenWidthMM < 0
-            || c.screenHeightMM < 0)
-            return "its screen of " + std::to_string(c.screenWidth) + " x "
-                + std::to_string(c.screenHeight) + " is beyond the server's sizes";
-        const Configuration::Panning &p = c.panning;
-        for (const std::int32_t value : { c.x, c.y, p.left, p.top, p.width, p.height, p.trackLeft,
-                                          p.trackTop, p.trackWidth, p.trackHeight }) {
-            if (!within(value, 0, std::max(maxWidth, maxHeight)))
-                return "its position or panning is beyond the server's sizes";
-        }
-        for (const std::int32_t value : { saved.switchedWidth, saved.switchedHeight,
-                                          saved.foundWidth, saved.foundHeight }) {
-            if (!within(value, 1, std::max(maxWidth, maxHeight)))
-                return "its sizes are beyond the server's";
-        }
-        return {};
-    }
-
-    // The record on the root window, if there is one that fits the server; one that does not
-    // is said on standard error and taken for none.
-    std::optional<SavedDisplay> readRecord(Display *display, Window root)
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *raw = nullptr;
-        if (XGetWindowProperty(display, root, recordAtom(display), 0, RecordLength + 1, False,
-                               AnyPropertyType, &type, &format, &count, &after, &raw)
-            != Success)
-            return std::nullopt;
-        const PropertyData data(raw);
-        if (type == None)
-            return std::nullopt;
-        const auto *values = reinterpret_cast<const long *>(data.get());
-        std::string why;
-        std::optional<SavedDisplay> saved;
-        if (type != XA_CARDINAL || format != 32 || !data || count != RecordLength)
-            why = "it is no record of this kind";
-        else if (values[0] != RecordVersion)
-            why = "it is of version " + std::to_string(values[0]);
-        else if (saved = decode(values); (why = misfit(display, root, *saved)).empty())
-            return saved;
-        std::fprintf(stderr,
-                     "crossword: the display's record on the root window does not fit this X "
-                     "server (%s); it is ignored\n",
-                     why.c_str());
-        return std::nullopt;
-    }
-
-    // A running copy that holds the display owns one of these selections with a window of
-    // its connection. The server clears a selection when its owner's connection closes,
-    // however the copy ended, and no other client comes to own one by chance (a window id,
-    // by contrast, is handed out again to the next client).
-    constexpr int CopySlots = 16;
 
     Atom copyAtom(Display *display, int slot)
     {
-        const std::string name = "_CROSSWORD_DISPLAY_COPY_" + std::to_string(slot);
-        return XInternAtom(display, name.c_str(), False);
+        return XInternAtom(display, copyAtomName(slot).c_str(), False);
     }
 
     // Whether a copy other than the one whose window is own holds the display now. A copy's
@@ -523,20 +364,6 @@ namespace {
                 return true;
         }
         return false;
-    }
-
-    // Takes the first free slot for marker; -1 when every slot is taken.
-    int takeSlot(Display *display, Window marker)
-    {
-        for (int slot = 0; slot < CopySlots; ++slot) {
-            const Atom atom = copyAtom(display, slot);
-            if (XGetSelectionOwner(display, atom) != None)
-                continue;
-            XSetSelectionOwner(display, atom, marker, CurrentTime);
-            if (XGetSelectionOwner(display, atom) == marker)
-                return slot;
-        }
-        return -1;
     }
 
     // The saved configuration, or where its mode is gone or refused, a mode of the size found
@@ -565,54 +392,6 @@ namespace {
     }
 
 } // namespace
-
-std::optional<SavedDisplay> saveConfiguration(Display *display, int switchedWidth,
-                                              int switchedHeight)
-{
-    ErrorTrap trap(display);
-    const Window root = DefaultRootWindow(display);
-    std::optional<SavedDisplay> saved;
-    // Inside one grab, so that two copies starting together do not both take themselves for
-    // the first.
-    ServerGrab grab(display);
-    const auto record = readRecord(display, root);
-    // The configuration and the size from one reading of the primary output.
-    const auto primary = primaryCrtc(display, root);
-    const auto current = configurationOf(display, root, primary);
-    const auto size = primary ? std::optional(TDisplaySize { int(primary->crtc->width),
-                                                             int(primary->crtc->height),
-                                                             int(primary->crtc->x),
-                                                             int(primary->crtc->y) })
-                              : rootSize(display, root);
-    if (record && anotherCopyRuns(display, None)) {
-        // A running copy switched: its record holds what the display was before.
-        saved = record;
-    } else if (record && size && size->Width == record->switchedWidth
-               && size->Height == record->switchedHeight) {
-        // Every copy that switched is gone, killed with its watcher, and the display still
-        // stands as they left it: what they found is still what to return to.
-        saved = record;
-    } else if (current && size) {
-        saved = SavedDisplay {};
-        saved->configuration = *current;
-        saved->foundWidth = size->Width;
-        saved->foundHeight = size->Height;
-        saved->switchedWidth = switchedWidth;
-        saved->switchedHeight = switchedHeight;
-        const auto values = encode(*saved);
-        XChangeProperty(display, root, recordAtom(display), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(values.data()), RecordLength);
-    }
-    if (saved) {
-        // An input-only window that is never mapped owns the copy's slot: it lives exactly as
-        // long as this process's connection.
-        XSetWindowAttributes attributes {};
-        saved->marker = std::uint32_t(XCreateWindow(display, root, -1, -1, 1, 1, 0, 0,
-                                                    InputOnly, CopyFromParent, 0, &attributes));
-        saved->slot = takeSlot(display, saved->marker);
-    }
-    return saved;
-}
 
 bool restoreConfiguration(Display *display, const SavedDisplay &saved)
 {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Crossword developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // x11server.h: inside the display library, what is asked of the X server on a connection
-// given: the screen's size, the mode switch over XRandR, the saved configuration and its
-// return, and the error trap and the grab that they take. Xlib and XRandR alone, no Qt: the
+// given: the screen's size, the mode switch over XRandR, the return of the saved
+// configuration, and the error trap and the grab that they take. Xlib and XRandR alone, no Qt: the
 // display watcher is built of this part too.
 #pragma once
 
@@ -89,10 +89,8 @@ using PropertyData = std::unique_ptr<unsigned char, Freer<XFree>>;
 std::optional<TDisplaySize> rootSize(Display *display, Window root);
 // The primary screen's size and place as the server has them now (screenSize()).
 std::optional<TDisplaySize> currentSize(Display *display);
-// switchMode, saveConfiguration and restoreConfiguration(saved) of x11display.h, on display.
+// switchMode and restoreConfiguration(saved) of x11display.h, on display.
 SwitchResult switchMode(Display *display, int width, int height);
-std::optional<SavedDisplay> saveConfiguration(Display *display, int switchedWidth,
-                                              int switchedHeight);
 bool restoreConfiguration(Display *display, const SavedDisplay &saved);
 
 } // namespace X11Display
