@@ -46,6 +46,10 @@ def main():
     parser.add_argument("--setting", choices=SETTINGS, default="desktop")
     parser.add_argument("--cores", type=int, default=2)
     parser.add_argument("--seed", type=int)
+    parser.add_argument("--one-point", action="append", default=[], metavar="NAME",
+                        help="program NAME is painted once cell 1 is, as the bare window is "
+                             "(bench/samecontent: the board's content, its captions placed "
+                             "a little apart)")
     parser.add_argument("--poll-probe", action="store_true",
                         help="firstpaint reads the screen every 250 us, not at each change")
     args = parser.parse_args()
@@ -57,7 +61,8 @@ def main():
     programs = [("bare", os.path.join(build, "bench", "bareqt"), run.BAREQT_PAINTED)]
     for given in args.programs:
         name, _, path = given.partition("=")
-        programs.append((name, os.path.abspath(path), run.CROSSWORD_PAINTED))
+        points = run.BAREQT_PAINTED if name in args.one_point else run.CROSSWORD_PAINTED
+        programs.append((name, os.path.abspath(path), points))
     names = [name for name, _, _ in programs]
     wall = {name: [] for name in names}
     cpu = {name: [] for name in names}
