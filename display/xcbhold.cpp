@@ -38,40 +38,41 @@ namespace {
         return randr && randr->present;
     }
 
-    // The primary output's CRTC read in steps after the first (askPrimary's), with its
-    // panning where asked for.
+    // The outputs and the primary output's CRTC read in the steps after the first
+    // (askPrimary's), with its panning where asked for; no CRTC where no output shows a
+    // picture or the server lacks RandR 1.3.
     struct PrimaryCrtc {
-        Xcb::Outputs outputs;
+        std::optional<Xcb::Outputs> outputs;
         Xcb::Reply<xcb_randr_get_crtc_info_reply_t> crtc;
         Xcb::Reply<xcb_randr_get_panning_reply_t> panning;
+
+        const xcb_randr_get_screen_resources_current_reply_t *resources() const
+        {
+            return outputs ? outputs->resources.get() : nullptr;
+        }
     };
 
-    std::optional<PrimaryCrtc> takePrimaryCrtc(xcb_connection_t *c, const Xcb::PrimaryAsked &asked,
-                                               bool withPanning)
+    PrimaryCrtc takePrimaryCrtc(xcb_connection_t *c, const Xcb::PrimaryAsked &asked,
+                                bool withPanning)
     {
-        auto outputs = Xcb::takeOutputs(c, asked);
-        if (!outputs || !outputs->primaryInfo())
-            return std::nullopt;
-        const auto crtcCookie = Xcb::askCrtc(c, *outputs);
+        PrimaryCrtc primary { Xcb::takeOutputs(c, asked), {}, {} };
+        if (!primary.outputs || !primary.outputs->primaryInfo())
+            return primary;
+        const auto crtcCookie = Xcb::askCrtc(c, *primary.outputs);
         xcb_randr_get_panning_cookie_t panningCookie {};
         if (withPanning)
-            panningCookie = xcb_randr_get_panning(c, outputs->primaryInfo()->crtc);
-        PrimaryCrtc primary { std::move(*outputs),
-                              reply(xcb_randr_get_crtc_info_reply(c, crtcCookie, nullptr)),
-                              {} };
+            panningCookie = xcb_randr_get_panning(c, primary.outputs->primaryInfo()->crtc);
+        primary.crtc = reply(xcb_randr_get_crtc_info_reply(c, crtcCookie, nullptr));
         if (withPanning)
             primary.panning = reply(xcb_randr_get_panning_reply(c, panningCookie, nullptr));
-        if (!primary.crtc)
-            return std::nullopt;
         return primary;
     }
 
-    std::optional<TDisplaySize> sizeOf(const std::optional<PrimaryCrtc> &primary,
+    std::optional<TDisplaySize> sizeOf(const PrimaryCrtc &primary,
                                        const xcb_get_geometry_reply_t *root)
     {
-        if (primary)
-            return TDisplaySize { int(primary->crtc->width), int(primary->crtc->height),
-                                  int(primary->crtc->x), int(primary->crtc->y) };
+        if (const xcb_randr_get_crtc_info_reply_t *crtc = primary.crtc.get())
+            return TDisplaySize { int(crtc->width), int(crtc->height), int(crtc->x), int(crtc->y) };
         if (root)
             return TDisplaySize { int(root->width), int(root->height) };
         return std::nullopt;
@@ -80,17 +81,17 @@ namespace {
     // The configuration of the primary output's CRTC and of the screen; nothing when the CRTC
     // drives more outputs than a configuration holds.
     std::optional<Configuration> configurationOf(const xcb_screen_t *screen,
-                                                 const std::optional<PrimaryCrtc> &primary,
+                                                 const PrimaryCrtc &primary,
                                                  const xcb_get_geometry_reply_t *root)
     {
-        if (!primary || !root)
+        const xcb_randr_get_crtc_info_reply_t *crtc = primary.crtc.get();
+        if (!crtc || !root)
             return std::nullopt;
-        const xcb_randr_get_crtc_info_reply_t *crtc = primary->crtc.get();
         const int outputCount = xcb_randr_get_crtc_info_outputs_length(crtc);
         if (outputCount > Configuration::MaxOutputs)
             return std::nullopt;
         Configuration conf;
-        conf.crtc = primary->outputs.primaryInfo()->crtc;
+        conf.crtc = primary.outputs->primaryInfo()->crtc;
         conf.mode = crtc->mode;
         conf.x = crtc->x;
         conf.y = crtc->y;
@@ -99,7 +100,7 @@ namespace {
         std::copy_n(xcb_randr_get_crtc_info_outputs(crtc), outputCount, conf.outputs.begin());
         // The server reports a panned CRTC at its panning area; the panning itself is asked
         // for apart.
-        if (const xcb_randr_get_panning_reply_t *p = primary->panning.get()) {
+        if (const xcb_randr_get_panning_reply_t *p = primary.panning.get()) {
             conf.panning = { p->left,        p->top,        p->width,        p->height,
                              p->track_left,  p->track_top,  p->track_width,  p->track_height,
                              p->border_left, p->border_top, p->border_right, p->border_bottom };
@@ -338,10 +339,9 @@ std::optional<TDisplaySize> currentSize(xcb_connection_t *c, int screenNumber)
         return std::nullopt;
     const xcb_window_t root = screen->root;
     const auto geometryCookie = xcb_get_geometry(c, root);
-    std::optional<Xcb::PrimaryAsked> asked;
+    PrimaryCrtc primary;
     if (hasRandR(c))
-        asked = Xcb::askPrimary(c, root);
-    const auto primary = asked ? takePrimaryCrtc(c, *asked, false) : std::nullopt;
+        primary = takePrimaryCrtc(c, Xcb::askPrimary(c, root), false);
     const auto geometry = reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
     return sizeOf(primary, geometry.get());
 }
@@ -380,8 +380,7 @@ std::optional<SavedDisplay> saveConfiguration(xcb_connection_t *c, int screenNum
     }
     const auto geometry = reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
     const auto range = reply(xcb_randr_get_screen_size_range_reply(c, rangeCookie, nullptr));
-    const auto record = recordIn(property.get(),
-                                 primary ? primary->outputs.resources.get() : nullptr, range.get());
+    const auto record = recordIn(property.get(), primary.resources(), range.get());
     const auto current = configurationOf(screen, primary, geometry.get());
     const auto size = sizeOf(primary, geometry.get());
     const bool anotherCopyRuns = std::any_of(owners.begin(), owners.end(),
