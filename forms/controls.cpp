@@ -441,6 +441,16 @@ void TEdit::mousePressEvent(QMouseEvent *event)
     QLineEdit::mousePressEvent(event);
 }
 
+// Qt hands the press that follows a click within the double-click time over as this event
+// alone, never as a press: the focus may have moved on in between (a typed letter moves it),
+// and the press still counts as one. The box's own double click selects the letter.
+void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton) {

@@ -211,6 +211,29 @@ TEST_F(MainWindowTest, ClickAfterTypingWhitensTheEmptyCellsAndHighlightsTheClick
     EXPECT_EQ(cell(2)->text(), QStringLiteral("о"));
 }
 
+// Qt hands a press that follows a click within the double-click time over as a double click
+// alone. A pupil who clicks a cell, types its letter (the focus moves on) and clicks the cell
+// again at once clicks it all the same.
+TEST_F(MainWindowTest, ACellPressedAgainWithinTheDoubleClickTimeTakesTheClick)
+{
+    clickCell(30);
+    typeText(QStringLiteral("а"));
+    ASSERT_EQ(focusedCell(), 31);
+
+    const QPointF centre = QRectF(cell(30)->rect()).center();
+    const QPointF global = cell(30)->mapToGlobal(centre);
+    QMouseEvent second(QEvent::MouseButtonDblClick, centre, global, Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(cell(30), &second);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(cell(30), &release);
+
+    EXPECT_EQ(focusedCell(), 30) << "the second press gives the cell the focus";
+    EXPECT_EQ(colorName(cell(30)->Color()), colorName(HighlightColor));
+    EXPECT_EQ(colorName(cell(31)->Color()), colorName(clWhite));
+}
+
 struct FirstClickCase : NamedCase {
     int cell;
 };
