@@ -79,10 +79,13 @@ def a_signal_before_the_window_exists_ends_the_start(crossword, moment):
             program.send_signal(signal.SIGUSR1)
             expect(f"exit code after SIGUSR1 at the start ({moment})", program.wait_exit(), 0)
             # A signal taken while the program grabs the server for its switch holds up the
-            # watcher's restore until the program has ended.
+            # watcher's restore until the program has ended; the watcher removes the record
+            # after it has put the display back.
             expect(f"screen size after SIGUSR1 at the start ({moment})",
                    wait_until(lambda size: size == START, 5, read=server.screen_size), START)
-        expect("the root window's record after the end", record_on_root(server), None)
+        expect("the root window's record after the end",
+               wait_until(lambda record: record is None, 5, read=lambda: record_on_root(server)),
+               None)
 
 
 @case
