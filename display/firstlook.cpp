@@ -22,14 +22,6 @@ namespace {
     // connect.
     std::unique_ptr<xcb_connection_t, Disconnect> FirstLook;
 
-    xcb_window_t rootOf(xcb_connection_t *c, int screenNumber)
-    {
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < screenNumber && it.rem > 0; ++i)
-            xcb_screen_next(&it);
-        return it.rem > 0 ? it.data->root : XCB_NONE;
-    }
-
     bool namedXwayland(xcb_randr_get_output_info_reply_t *info)
     {
         const auto *name = reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info));
@@ -50,7 +42,8 @@ std::optional<ServerInfo> describeServer()
         return std::nullopt;
     }
     ServerInfo info;
-    const xcb_window_t root = rootOf(c, screenNumber);
+    const xcb_screen_t *screen = Xcb::screenOf(c, screenNumber);
+    const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_NONE);
     // Xwayland announces itself by an extension of its own (since 23.1), and by the names of
     // its outputs, XWAYLAND0 and on.
     const auto xwaylandCookie = xcb_query_extension(c, 8, "XWAYLAND");

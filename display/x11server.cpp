@@ -4,11 +4,8 @@
 // asked of the X server over XRandR on a connection given.
 #include "x11server.h"
 
-#include <X11/Xatom.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <unistd.h>
 

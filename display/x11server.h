@@ -35,12 +35,11 @@ public:
     ErrorTrap(const ErrorTrap &) = delete;
     ErrorTrap &operator=(const ErrorTrap &) = delete;
 
-    bool hasErrors() const { return errors() > 0; }
-    // The errors so far, for telling whether the requests since an earlier count failed.
-    int errors() const
+    // Whether a request since the trap was set failed, once the server has answered them all.
+    bool hasErrors() const
     {
         XSync(m_display, False);
-        return s_errors;
+        return s_errors > 0;
     }
 
 private:

@@ -16,21 +16,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace X11Display {
 
 namespace {
 
     using Xcb::reply;
-
-    xcb_screen_t *screenOf(xcb_connection_t *c, int number)
-    {
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < number && it.rem > 0; ++i)
-            xcb_screen_next(&it);
-        return it.rem > 0 ? it.data : nullptr;
-    }
+    using Xcb::screenOf;
 
     bool hasRandR(xcb_connection_t *c)
     {

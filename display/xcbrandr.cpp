@@ -16,6 +16,14 @@ namespace {
 
 } // namespace
 
+xcb_screen_t *screenOf(xcb_connection_t *c, int number)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < number && it.rem > 0; ++i)
+        xcb_screen_next(&it);
+    return it.rem > 0 ? it.data : nullptr;
+}
+
 PrimaryAsked askPrimary(xcb_connection_t *c, xcb_window_t root)
 {
     return { xcb_randr_query_version(c, 1, 3), xcb_randr_get_screen_resources_current(c, root),

@@ -27,6 +27,10 @@ template<typename T> Reply<T> reply(T *p)
     return Reply<T>(p);
 }
 
+// The connection's screen by its number (as the display's name gives it); null where the
+// server has no such screen.
+xcb_screen_t *screenOf(xcb_connection_t *c, int number);
+
 // The first step's requests: RandR's version, the current resources (RandR 1.3, which asks
 // the server for no new probe of the outputs, on real hardware a second's work) and the output
 // named primary.
